@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, and runs the whole test suite under CTest.
+# Tests that open windows get a private Xvfb display with a window manager.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${KRUMB_BUILD_DIR:-$root/build}"
+
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh"
+
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+export DISPLAY="$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+trap 'kill $! $xvfb_pid 2>/dev/null || true' EXIT
+
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" "$@"

@@ -1,0 +1,8 @@
+#include "KrumbAudioProcessorEditor.h"
+
+#include "processor/KrumbAudioProcessor.h"
+
+KrumbAudioProcessorEditor::KrumbAudioProcessorEditor (KrumbAudioProcessor& p)
+    : juce::GenericAudioProcessorEditor (p)
+{
+}

@@ -1,0 +1,39 @@
+#include "processor/KrumbAudioProcessor.h"
+#include "presets/PresetFormat.h"
+
+void KrumbAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = apvts.copyState();
+    if (! state.isValid())
+        return;
+
+    state.setProperty (PresetFormat::presetNameProperty, currentPresetName, nullptr);
+    state.setProperty (PresetFormat::presetIsFactoryProperty, currentPresetIsFactory, nullptr);
+    state.setProperty (PresetFormat::uiScaleProperty, (double) uiScale.load(), nullptr);
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void KrumbAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (PresetFormat::stateType.toString()))
+        return;
+
+    const auto restored = juce::ValueTree::fromXml (*xml);
+    apvts.replaceState (restored);
+
+    const auto name = restored.getProperty (PresetFormat::presetNameProperty, "Init").toString();
+    currentPresetName = name.isEmpty() ? juce::String ("Init") : name;
+    currentPresetIsFactory = (bool) restored.getProperty (PresetFormat::presetIsFactoryProperty, true);
+
+    const auto scale = (float) (double) restored.getProperty (PresetFormat::uiScaleProperty, 1.0);
+    uiScale.store (juce::jlimit (0.6f, 1.3f, scale));
+
+    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<KrumbAudioProcessor> (this)]
+    {
+        if (auto* processor = weakThis.get())
+            processor->restoreBaselineFromPreset (processor->currentPresetName);
+    });
+}

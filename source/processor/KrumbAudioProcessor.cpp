@@ -1,0 +1,99 @@
+#include "KrumbAudioProcessor.h"
+
+#include "editor/KrumbAudioProcessorEditor.h"
+
+#include <cmath>
+
+KrumbAudioProcessor::KrumbAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "KrumbState", createParameterLayout())
+{
+    for (size_t i = 0; i < ParameterIds::all.size(); ++i)
+        rawValues[i] = apvts.getRawParameterValue (ParameterIds::all[i]);
+
+    bypassParameter = dynamic_cast<juce::AudioParameterBool*> (apvts.getParameter (ParameterIds::bypass));
+
+    captureBaseline();
+}
+
+KrumbAudioProcessor::~KrumbAudioProcessor()
+{
+    masterReference.clear();
+}
+
+const juce::String KrumbAudioProcessor::getName() const { return "Krumb"; }
+
+void KrumbAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+}
+
+void KrumbAudioProcessor::releaseResources() {}
+
+void KrumbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples == 0 || buffer.getNumChannels() == 0)
+        return;
+
+    engine.twist = rawValues[0]->load();
+    engine.repeat = rawValues[1]->load();
+    engine.pitch = rawValues[2]->load();
+    engine.reverse = rawValues[3]->load();
+    engine.growl = rawValues[4]->load();
+    engine.air = rawValues[5]->load();
+    engine.mix = rawValues[6]->load();
+    engine.gain = rawValues[7]->load();
+    engine.bypassed = rawValues[8]->load() >= 0.5f;
+
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
+
+    if (engine.prepared)
+    {
+        for (int offset = 0; offset < numSamples;)
+        {
+            const int pieceLength = juce::jmin (numSamples - offset, engine.blockCapacity);
+            engine.process (left + offset, right != nullptr ? right + offset : nullptr, pieceLength);
+            offset += pieceLength;
+        }
+    }
+
+    activityLevel.store (engine.envelope, std::memory_order_relaxed);
+}
+
+double KrumbAudioProcessor::getTailLengthSeconds() const { return 0.25; }
+bool KrumbAudioProcessor::acceptsMidi() const { return false; }
+bool KrumbAudioProcessor::producesMidi() const { return false; }
+juce::AudioProcessorParameter* KrumbAudioProcessor::getBypassParameter() const { return bypassParameter; }
+
+juce::AudioProcessorEditor* KrumbAudioProcessor::createEditor() { return new KrumbAudioProcessorEditor (*this); }
+bool KrumbAudioProcessor::hasEditor() const { return true; }
+
+int KrumbAudioProcessor::getNumPrograms() { return 1; }
+int KrumbAudioProcessor::getCurrentProgram() { return 0; }
+void KrumbAudioProcessor::setCurrentProgram (int) {}
+const juce::String KrumbAudioProcessor::getProgramName (int) { return {}; }
+void KrumbAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool KrumbAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& input = layouts.getMainInputChannelSet();
+    const auto& output = layouts.getMainOutputChannelSet();
+
+    return ! input.isDisabled() && input == output
+        && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
+}
+
+// The module's factory function: the caller takes ownership.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new KrumbAudioProcessor();
+}

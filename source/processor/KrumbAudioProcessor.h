@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/GlitchEngine.h"
+#include "processor/ParameterIds.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <map>
+
+class KrumbAudioProcessor : public juce::AudioProcessor
+{
+public:
+    KrumbAudioProcessor();
+    ~KrumbAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // Preset baseline: the sound parameters' values at the last preset load or save.
+    void captureBaseline();
+    float getBaselineValue (const juce::String& paramID) const;
+    bool matchesBaseline() const;
+    void restoreBaselineFromPreset (const juce::String& presetName);
+
+    // Preset files and folders. Folders are computed, never created, by these getters.
+    juce::File getPresetRootFolder() const;
+    juce::File getFactoryPresetFolder() const;
+    juce::File getUserPresetFolder() const;
+    bool loadPresetFile (const juce::File& file, bool isFactory);
+    juce::File saveUserPreset (const juce::String& name);
+    bool deleteUserPreset (const juce::File& file);
+
+    static juce::StringArray getFactoryPresetNames();
+    void installFactoryPresets();
+
+    juce::AudioProcessorValueTreeState apvts;
+    std::atomic<float> activityLevel { 0.0f };
+    std::atomic<float> uiScale { 1.0f };
+
+private:
+    friend struct KrumbProcessorProbe; // white-box access for the unit tests
+
+    GlitchEngine engine;
+    std::array<std::atomic<float>*, ParameterIds::all.size()> rawValues {};
+    juce::AudioParameterBool* bypassParameter = nullptr;
+
+public:
+    juce::String currentPresetName { "Init" };
+    bool currentPresetIsFactory = true;
+    std::map<juce::String, float> baselineValues;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (KrumbAudioProcessor)
+    // Last member: lets the baseline rebuild posted by a state restore see that we are gone.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (KrumbAudioProcessor)
+};
