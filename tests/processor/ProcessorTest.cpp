@@ -1,0 +1,202 @@
+#include "KrumbProcessorProbe.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::AudioBuffer<float> noise (int channels, int samples, juce::int64 seed = 5)
+    {
+        juce::Random random (seed);
+        juce::AudioBuffer<float> buffer (channels, samples);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < samples; ++i)
+                buffer.setSample (c, i, random.nextFloat() * 1.6f - 0.8f);
+        return buffer;
+    }
+
+    void process (KrumbAudioProcessor& p, juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+    }
+
+    bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+            return false;
+        for (int c = 0; c < a.getNumChannels(); ++c)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                if (a.getSample (c, i) != b.getSample (c, i))
+                    return false;
+        return true;
+    }
+}
+
+TEST (Processor, LongHostBlockIsProcessedInPiecesLikeOneWholePiece)
+{
+    KrumbAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    EXPECT_EQ (KrumbProcessorProbe::engine (processor).blockCapacity, 256);
+
+    GlitchEngine whole;
+    whole.prepare (48000.0, 4000);
+
+    for (int block = 0; block < 4; ++block)
+    {
+        auto buffer = noise (2, 1000, block);
+        auto expected = buffer;
+        process (processor, buffer);
+        whole.process (expected.getWritePointer (0), expected.getWritePointer (1), 1000);
+        ASSERT_TRUE (sameSamples (buffer, expected)) << block;
+    }
+    EXPECT_EQ (processor.activityLevel.load(), whole.envelope);
+}
+
+TEST (Processor, EmptyBlocksChangeNothing)
+{
+    KrumbAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    auto warm = noise (2, 4800);
+    process (processor, warm);
+    const float level = processor.activityLevel.load();
+    ASSERT_GT (level, 0.0f);
+
+    processor.apvts.getParameter ("twist")->setValueNotifyingHost (0.9f);
+    juce::AudioBuffer<float> noSamples (2, 0), noChannels (0, 64);
+    process (processor, noSamples);
+    process (processor, noChannels);
+
+    EXPECT_EQ (KrumbProcessorProbe::engine (processor).twist, 0.5f);
+    EXPECT_EQ (processor.activityLevel.load(), level);
+}
+
+TEST (Processor, PassesAudioThroughBeforePrepare)
+{
+    KrumbAudioProcessor processor;
+    auto buffer = noise (2, 512);
+    const auto input = buffer;
+    process (processor, buffer);
+    EXPECT_TRUE (sameSamples (buffer, input));
+    EXPECT_EQ (processor.activityLevel.load(), 0.0f);
+}
+
+TEST (Processor, MonoLayoutGivesTheEngineNoRightChannel)
+{
+    KrumbAudioProcessor processor;
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (processor.setBusesLayout (mono));
+    processor.prepareToPlay (44100.0, 512);
+
+    GlitchEngine reference;
+    reference.prepare (44100.0, 512);
+
+    auto buffer = noise (1, 512);
+    auto expected = buffer;
+    process (processor, buffer);
+    reference.process (expected.getWritePointer (0), nullptr, 512);
+    EXPECT_TRUE (sameSamples (buffer, expected));
+}
+
+TEST (Processor, ParametersReachTheEngineOncePerBlock)
+{
+    KrumbAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    auto& engine = KrumbProcessorProbe::engine (processor);
+
+    struct Case { const char* id; float normalised; float GlitchEngine::*field; float expected; };
+    for (const auto& c : { Case { "twist", 0.25f, &GlitchEngine::twist, 0.25f },
+                           Case { "growl", 1.0f, &GlitchEngine::growl, 1.0f },
+                           Case { "mix", 0.0f, &GlitchEngine::mix, 0.0f },
+                           Case { "gain", 0.0f, &GlitchEngine::gain, -24.0f } })
+    {
+        processor.apvts.getParameter (c.id)->setValueNotifyingHost (c.normalised);
+        auto buffer = noise (2, 32);
+        process (processor, buffer);
+        EXPECT_FLOAT_EQ (engine.*(c.field), c.expected) << c.id;
+    }
+
+    processor.apvts.getParameter ("bypass")->setValueNotifyingHost (1.0f);
+    auto buffer = noise (2, 32);
+    process (processor, buffer);
+    EXPECT_TRUE (engine.bypassed);
+}
+
+TEST (Processor, BypassKeepsProcessingAndFadesToTheDryInput)
+{
+    KrumbAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.apvts.getParameter ("bypass")->setValueNotifyingHost (1.0f);
+
+    for (int block = 0; block < 10; ++block)
+    {
+        auto buffer = noise (2, 512, block);
+        process (processor, buffer);
+    }
+    EXPECT_GT (processor.activityLevel.load(), 0.0f); // the engine still runs
+
+    auto buffer = noise (2, 512, 99);
+    const auto input = buffer;
+    process (processor, buffer);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_NEAR (buffer.getSample (c, i), input.getSample (c, i), 1e-6f);
+}
+
+TEST (Processor, LayoutsAcceptedAndRefused)
+{
+    using Set = juce::AudioChannelSet;
+    struct Case { Set in, out; bool accepted; };
+    const Case cases[] {
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::disabled(), Set::stereo(), false },
+        { Set::stereo(), Set::disabled(), false },
+        { Set::create5point1(), Set::create5point1(), false },
+    };
+
+    KrumbAudioProcessor processor;
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
+    }
+}
+
+TEST (Processor, HostFacingAnswers)
+{
+    KrumbAudioProcessor processor;
+    EXPECT_EQ (processor.getName(), "Krumb");
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.25);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter ("bypass"));
+    EXPECT_EQ (processor.getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (processor.getMainBusNumOutputChannels(), 2);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+}
+
+TEST (Processor, AnyBlockSizeIsProcessed)
+{
+    KrumbAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    for (int size : { 1, 7, 64, 65, 8192 })
+    {
+        auto buffer = noise (2, size, size);
+        process (processor, buffer);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < size; ++i)
+                ASSERT_LE (std::abs (buffer.getSample (c, i)), 1.5f);
+    }
+}
