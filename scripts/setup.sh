@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config ccache git
-    juce-modules-source
+    juce-modules-source libflac-dev libvorbis-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox x11-utils imagemagick
     # JUCE finds font folders through fontconfig's fonts.conf and takes DejaVu Sans as its
