@@ -7,7 +7,9 @@ packages=(
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox x11-utils imagemagick
-    fonts-dejavu-core
+    # JUCE finds font folders through fontconfig's fonts.conf and takes DejaVu Sans as its
+    # default sans-serif typeface when no Verdana, Vera, Luxi or Liberation Sans is present.
+    fontconfig-config fonts-dejavu-core
     hyperfine
 )
 

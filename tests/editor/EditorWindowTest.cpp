@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "support/PostedMessages.h"
 #include "ui/Palette.h"
 
 TEST_F (EditorFixture, OpensAtTheStoredScale)
@@ -125,7 +126,7 @@ TEST_F (EditorFixture, OnPillClickFlipsBypassInOneGesture)
     bypass->addListener (&counter);
 
     probe.onPill().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+    deliverPostedMessages();
     bypass->removeListener (&counter);
 
     EXPECT_EQ (real ("bypass"), 1.0f);
