@@ -103,7 +103,7 @@ TEST_F (EditorFixture, BypassDimsThePanelAndMirrorsTheOnPill)
     EXPECT_TRUE (probe.bypassPill().getToggleState()); // at once, through its attachment
     probe.tick();
     EXPECT_FALSE (probe.onPill().getToggleState());
-    EXPECT_FLOAT_EQ (probe.sectionPanel().getAlpha(), 0.45f);
+    EXPECT_NEAR (probe.sectionPanel().getAlpha(), 0.45f, 1.0f / 255.0f); // stored as 8 bits
 
     setReal ("bypass", 0.0f);
     probe.tick();
