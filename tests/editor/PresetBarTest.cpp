@@ -89,8 +89,10 @@ TEST_F (EditorFixture, ActionsNeverCollideWithPresetEntries)
 
     std::set<int> ids;
     for (const auto& e : entriesOf (probe.buildPresetMenu()))
+    {
         if (! e.header)
             EXPECT_TRUE (ids.insert (e.id).second) << e.id;
+    }
 
     // Choosing entry 1002 loads that preset; choosing Delete still asks to delete.
     probe.presetMenuCallback() (1002);
