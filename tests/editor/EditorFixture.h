@@ -24,11 +24,23 @@ protected:
 
     float real (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
 
-    static juce::Image render (juce::Component& c)
+    // The component as the software renderer paints it, also kept as a PNG for a person to look at.
+    static juce::Image render (juce::Component& c, const juce::String& name = {})
     {
         juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true, juce::SoftwareImageType());
-        juce::Graphics g (image);
-        c.paintEntireComponent (g, true);
+        {
+            juce::Graphics g (image);
+            c.paintEntireComponent (g, true);
+        }
+
+        if (name.isNotEmpty())
+        {
+            const auto file = juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile ("editor-" + name + ".png");
+            file.getParentDirectory().createDirectory();
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
         return image;
     }
 

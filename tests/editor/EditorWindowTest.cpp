@@ -74,7 +74,10 @@ TEST_F (EditorFixture, PaintingIsTheSameEveryTimeAndInEveryEditor)
 {
     auto first = openEditor();
     auto second = openEditor();
-    const auto a = render (*first), b = render (*first), c = render (*second);
+    const auto a = render (*first, "scale-1.0"), b = render (*first), c = render (*second);
+
+    auto large = openEditor (1.3f);
+    render (*large, "scale-1.3");
 
     bool sameAB = true, sameAC = true;
     for (int y = 0; y < a.getHeight(); ++y)
