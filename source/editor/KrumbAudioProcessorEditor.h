@@ -57,6 +57,8 @@ private:
     // window has closed does nothing.
     std::function<void (int)> presetMenuCallback();
     void presetMenuFinished (int result);
+    void runDialog (juce::AlertWindow* dialog, const juce::String& confirmText,
+                    std::function<void (int, juce::AlertWindow&)> onResult);
     void saveDialogFinished (int result, const juce::String& typedName);
     void deleteDialogFinished (int result, const juce::File& file);
 

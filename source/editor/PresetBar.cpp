@@ -147,17 +147,29 @@ void KrumbAudioProcessorEditor::showSaveDialog()
     auto* dialog = new juce::AlertWindow ("Save preset", "Name your krumb:", juce::MessageBoxIconType::NoIcon, this);
     dialog->addTextEditor ("name", processorRef.currentPresetIsFactory ? juce::String() : processorRef.currentPresetName,
                            "Preset name", false);
-    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    runDialog (dialog, "Save", [this] (int result, juce::AlertWindow& d)
+    {
+        saveDialogFinished (result, d.getTextEditorContents ("name"));
+    });
+}
+
+void KrumbAudioProcessorEditor::runDialog (juce::AlertWindow* dialog, const juce::String& confirmText,
+                                           std::function<void (int, juce::AlertWindow&)> onResult)
+{
+    dialog->addButton (confirmText, 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
+    // The framework deletes the dialog once it is dismissed; the result reaches this editor
+    // only while it still exists.
     dialog->enterModalState (true, juce::ModalCallbackFunction::create (
-        [safeThis = SafePointer<KrumbAudioProcessorEditor> (this), safeDialog = SafePointer<juce::AlertWindow> (dialog)] (int result)
+        [safeThis = SafePointer<KrumbAudioProcessorEditor> (this), safeDialog = SafePointer<juce::AlertWindow> (dialog),
+         onResult = std::move (onResult)] (int result)
         {
-            const auto typed = safeDialog != nullptr ? safeDialog->getTextEditorContents ("name") : juce::String();
+            if (safeDialog == nullptr)
+                return;
             if (safeThis != nullptr)
-                safeThis->saveDialogFinished (result, typed);
-            if (safeDialog != nullptr)
-                safeDialog->setVisible (false);
+                onResult (result, *safeDialog);
+            safeDialog->setVisible (false);
         }), true);
 }
 
@@ -188,17 +200,7 @@ void KrumbAudioProcessorEditor::confirmDeletePreset()
 
     auto* dialog = new juce::AlertWindow ("Delete preset", "Delete '" + name + "'? This can't be undone.",
                                           juce::MessageBoxIconType::WarningIcon, this);
-    dialog->addButton ("Delete", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-
-    dialog->enterModalState (true, juce::ModalCallbackFunction::create (
-        [safeThis = SafePointer<KrumbAudioProcessorEditor> (this), safeDialog = SafePointer<juce::AlertWindow> (dialog), file] (int result)
-        {
-            if (safeThis != nullptr)
-                safeThis->deleteDialogFinished (result, file);
-            if (safeDialog != nullptr)
-                safeDialog->setVisible (false);
-        }), true);
+    runDialog (dialog, "Delete", [this, file] (int result, juce::AlertWindow&) { deleteDialogFinished (result, file); });
 }
 
 void KrumbAudioProcessorEditor::deleteDialogFinished (int result, const juce::File& file)
