@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ColourMatching.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -38,14 +40,6 @@ public:
     const float scale;
     const juce::Image image;
 };
-
-// Source-over compositing of above onto below, worked out channel by channel.
-juce::Colour over (juce::Colour below, juce::Colour above);
-
-// Largest difference over the four ARGB channels.
-int channelDistance (juce::Colour a, juce::Colour b);
-
-::testing::AssertionResult coloursMatch (juce::Colour actual, juce::Colour expected, int tolerance = 3);
 
 // A mouse event as JUCE would deliver it to component at an unscaled point.
 juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
