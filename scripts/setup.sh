@@ -11,6 +11,8 @@ packages=(
     # default sans-serif typeface when no Verdana, Vera, Luxi or Liberation Sans is present.
     fontconfig-config fonts-dejavu-core
     hyperfine
+    # Debian's LV2 tools, which the tests use to list, read and run the LV2 plug-in.
+    lilv-utils lv2file serdi
 )
 
 missing=()

@@ -28,3 +28,6 @@ juce::AudioBuffer<float> makeTestSignal (int numChannels, int numSamples, double
 // Runs numSamples of input (silence after its end) through a prepared processor in blocks of blockSize.
 juce::AudioBuffer<float> renderBlocks (juce::AudioProcessor& processor, const juce::AudioBuffer<float>& input, int numSamples,
                                        int blockSize, const BlockRenderer::BlockStart& beforeBlock = {});
+
+// The largest difference between a and b over a's channels and samples (b may be longer).
+float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);

@@ -1,3 +1,4 @@
+#include "host/AudioFileTestSupport.h"
 #include "host/BundleTestSupport.h"
 #include "host/DemoLoop.h"
 #include "host/RenderCommand.h"
@@ -17,48 +18,6 @@ namespace
         std::string out, err;
     };
 
-    struct AudioFileContents
-    {
-        juce::String formatName;
-        double sampleRate = 0.0;
-        int bits = 0;
-        bool isFloat = false;
-        juce::AudioBuffer<float> audio;
-    };
-
-    AudioFileContents readAudio (const juce::File& file)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-
-        AudioFileContents contents;
-        if (reader == nullptr)
-        {
-            ADD_FAILURE() << "cannot read " << file.getFullPathName();
-            return contents;
-        }
-
-        contents.formatName = reader->getFormatName();
-        contents.sampleRate = reader->sampleRate;
-        contents.bits = (int) reader->bitsPerSample;
-        contents.isFloat = reader->usesFloatingPointData;
-        contents.audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&contents.audio, 0, (int) reader->lengthInSamples, 0, true, true);
-        return contents;
-    }
-
-    void writeAudio (const juce::File& file, juce::AudioFormat& format, const juce::AudioBuffer<float>& audio, double sampleRate, int bits)
-    {
-        file.deleteFile(); // a file stream appends to what is there
-        auto stream = std::make_unique<juce::FileOutputStream> (file);
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            format.createWriterFor (stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), bits, {}, 0));
-        ASSERT_NE (writer, nullptr) << file.getFullPathName();
-        stream.release();
-        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    }
-
     // What the in-process processor makes of the same signal: input plus a 0.25 s tail, as an
     // integer file stores it (limited to full scale) when clipToFullScale is set.
     juce::AudioBuffer<float> expectedRender (const juce::AudioBuffer<float>& input, double sampleRate, const ParameterValues& values,
@@ -74,15 +33,6 @@ namespace
                 juce::FloatVectorOperations::clip (output.getWritePointer (channel), output.getReadPointer (channel), -1.0f, 1.0f,
                                                    output.getNumSamples());
         return output;
-    }
-
-    float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-    {
-        float largest = 0.0f;
-        for (int channel = 0; channel < a.getNumChannels(); ++channel)
-            for (int i = 0; i < a.getNumSamples(); ++i)
-                largest = std::max (largest, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
-        return largest;
     }
 
     int lineCount (const std::string& text) { return (int) std::count (text.begin(), text.end(), '\n'); }
