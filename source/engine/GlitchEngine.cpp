@@ -11,6 +11,10 @@ namespace
     float decibelsToGain (float dB) noexcept { return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f; }
 
     int wrapIndex (int x, int n) noexcept { return ((x % n) + n) % n; }
+
+    // For indices known to lie within one buffer length of the buffer: a compare instead of the
+    // integer divisions of wrapIndex, which would dominate the per-sample cost.
+    int wrapOnce (int x, int n) noexcept { return x >= n ? x - n : (x < 0 ? x + n : x); }
 }
 
 float GlitchEngine::softClip (float x) noexcept
@@ -134,7 +138,7 @@ void GlitchEngine::process (float* left, float* right, int numSamples)
         const float mono = right != nullptr ? (R + L) * 0.5f : L;
 
         capture[writeIndex] = mono;
-        writeIndex = (writeIndex + 1) % n;
+        writeIndex = wrapOnce (writeIndex + 1, n);
 
         // 3: scheduling
         if (samplesLeft <= 0)
@@ -144,8 +148,8 @@ void GlitchEngine::process (float* left, float* right, int numSamples)
         const float length = (float) sliceLength;
         const float p = reversed ? (length - 1.0f) - readPosition : readPosition;
         const float clampedP = p < 0.0f ? 0.0f : std::min (length - 1.001f, p);
-        const int i0 = wrapIndex (sliceStart + (int) clampedP, n);
-        const int i1 = (i0 + 1) % n;
+        const int i0 = wrapOnce (sliceStart + (int) clampedP, n); // the offset is below half the buffer
+        const int i1 = wrapOnce (i0 + 1, n);
         const float frac = clampedP - std::floor (clampedP);
         const float s = (1.0f - frac) * capture[i0] + frac * capture[i1];
         const float w = clamp01 (std::min (readPosition * rate, (float) samplesLeft) / fadeLength);
