@@ -18,8 +18,8 @@ void HostBlockRunner::restoreInput()
         std::copy (input[c].begin(), input[c].end(), work[c].begin());
 }
 
-void HostBlockRunner::process (juce::AudioProcessor& processor)
+void HostBlockRunner::process (juce::AudioProcessor& processor, int firstBlock, int count)
 {
-    for (auto& block : blocks)
-        processor.processBlock (block, midi);
+    for (int b = firstBlock; b < firstBlock + count; ++b)
+        processor.processBlock (blocks[(size_t) b], midi);
 }

@@ -12,7 +12,10 @@ public:
     HostBlockRunner (const std::vector<std::vector<float>>& input, int blockSize);
 
     void restoreInput();
-    void process (juce::AudioProcessor& processor);
+    void process (juce::AudioProcessor& processor) { process (processor, 0, numBlocks()); }
+    void process (juce::AudioProcessor& processor, int firstBlock, int count);
+
+    int numBlocks() const { return (int) blocks.size(); }
 
     const std::vector<std::vector<float>>& output() const { return work; }
     int frames() const { return (int) input.front().size(); }
