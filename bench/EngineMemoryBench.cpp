@@ -1,39 +1,39 @@
 #include "BenchSections.h"
 #include "BenchSignal.h"
+#include "HeapUsage.h"
 
 #include <cstdio>
-#include <malloc.h>
 
 namespace
 {
-    // Heap bytes in use, small chunks and mapped blocks alike.
-    size_t heapInUse()
-    {
-        const auto info = mallinfo2();
-        return info.uordblks + info.hblkhd;
-    }
-
+    // Made twice, the second figure kept: the first may also set up process-wide things once.
     template <typename Make>
-    size_t heapHeldBy (Make&& make)
+    long long heapHeldBy (Make&& make)
     {
-        const size_t before = heapInUse();
-        auto object = make();
-        return heapInUse() - before;
+        long long held = 0;
+        for (int round = 0; round < 2; ++round)
+        {
+            const long long before = liveHeapBytes();
+            auto object = make();
+            held = liveHeapBytes() - before;
+        }
+        return held;
     }
 }
 
 void runEngineMemory()
 {
     constexpr double sampleRate = 48000.0;
-    std::printf ("\n== Memory at %.0f Hz (heap bytes in use while the object lives, allocator overhead included)\n\n", sampleRate);
+    std::printf ("\n== Memory at %.0f Hz (heap bytes held while the object lives, as the allocator hands them out)\n\n",
+                 sampleRate);
 
-    const size_t engineBytes = heapHeldBy ([&] {
+    const long long engineBytes = heapHeldBy ([&] {
         auto engine = std::make_unique<GlitchEngine>();
         engine->prepare (sampleRate, 256);
         return engine;
     });
-    std::printf ("GlitchEngine (object %zu bytes + capture buffer): %zu bytes\n", sizeof (GlitchEngine), engineBytes);
+    std::printf ("GlitchEngine, prepared (object of %zu bytes and capture buffer): %lld bytes\n", sizeof (GlitchEngine), engineBytes);
 
-    const size_t processorBytes = heapHeldBy ([&] { return makeProcessor (2, sampleRate, 256); });
-    std::printf ("KrumbAudioProcessor, prepared, no editor: %zu bytes\n", processorBytes);
+    const long long processorBytes = heapHeldBy ([&] { return makeProcessor (2, sampleRate, 256); });
+    std::printf ("KrumbAudioProcessor, prepared, no editor: %lld bytes\n", processorBytes);
 }
