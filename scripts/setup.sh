@@ -4,11 +4,15 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config ccache git
-    juce-modules-source
+    juce-modules-source libflac-dev libvorbis-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox x11-utils imagemagick
-    fonts-dejavu-core
+    # JUCE finds font folders through fontconfig's fonts.conf and takes DejaVu Sans as its
+    # default sans-serif typeface when no Verdana, Vera, Luxi or Liberation Sans is present.
+    fontconfig-config fonts-dejavu-core
     hyperfine
+    # Debian's LV2 tools, which the tests use to list, read and run the LV2 plug-in.
+    lilv-utils lv2file serdi
 )
 
 missing=()

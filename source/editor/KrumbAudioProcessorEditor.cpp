@@ -1,8 +1,138 @@
 #include "KrumbAudioProcessorEditor.h"
 
 #include "processor/KrumbAudioProcessor.h"
+#include "ui/Palette.h"
 
 KrumbAudioProcessorEditor::KrumbAudioProcessorEditor (KrumbAudioProcessor& p)
-    : juce::GenericAudioProcessorEditor (p)
+    : juce::AudioProcessorEditor (p), processorRef (p)
 {
+    setLookAndFeel (&krumbLookAndFeel);
+    setOpaque (true);
+
+    sectionPanel.title = "KRUMB";
+    sectionPanel.accent = Palette::orange;
+    addAndMakeVisible (sectionPanel);
+    sectionPanel.addAndMakeVisible (mascot);
+
+    onPill.accent = Palette::orange;
+    onPill.setClickingTogglesState (false);
+    onPill.onClick = [this] { toggleBypass(); };
+    sectionPanel.addAndMakeVisible (onPill);
+
+    const auto parts = knobParts();
+    const char* names[] { "TWIST", "REPEAT", "PITCH", "REVERSE", "GROWL", "AIR", "MIX", "OUT" };
+    const juce::Colour fills[] { Palette::orange, Palette::orange, Palette::cyan, Palette::cyan,
+                                 Palette::orange, Palette::cyan, Palette::text, Palette::text };
+    for (size_t i = 0; i < parts.size(); ++i)
+        setUpKnob (parts[i], i < 6 ? static_cast<juce::Component&> (sectionPanel) : *this, names[i], fills[i]);
+
+    addAndMakeVisible (bypassPill);
+    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        processorRef.apvts, ParameterIds::bypass, bypassPill);
+
+    processorRef.installFactoryPresets();
+    rebuildPresetList();
+
+    presetPill.onPrevious = [this] { stepPreset (-1); };
+    presetPill.onNext = [this] { stepPreset (+1); };
+    presetPill.onMenu = [this] { showPresetMenu(); };
+    addAndMakeVisible (presetPill);
+
+    refreshPresetDisplay();
+    updateDoubleClickDefaults();
+
+    for (const auto& part : parts)
+        part.knob.onResetMenu = [this, &knob = part.knob, id = juce::String (part.paramID)] { showKnobMenu (knob, id); };
+    updateValueLabels();
+
+    startTimerHz (30);
+
+    // Read before the size limits are applied: every resize writes the scale back.
+    const float storedScale = processorRef.uiScale.load();
+
+    setResizable (true, false);
+    getConstrainer()->setFixedAspectRatio ((double) canvasWidth / (double) canvasHeight);
+    setResizeLimits (335, 301, 725, 653);
+
+    cornerResizer = std::make_unique<juce::ResizableCornerComponent> (this, getConstrainer());
+    addAndMakeVisible (*cornerResizer);
+    cornerResizer->setAlwaysOnTop (true);
+
+    setSize (juce::roundToInt ((float) canvasWidth * storedScale), juce::roundToInt ((float) canvasHeight * storedScale));
+}
+
+KrumbAudioProcessorEditor::~KrumbAudioProcessorEditor()
+{
+    stopTimer();
+    setLookAndFeel (nullptr);
+}
+
+std::array<KrumbAudioProcessorEditor::KnobParts, 8> KrumbAudioProcessorEditor::knobParts()
+{
+    using namespace ParameterIds;
+    return { { { twistKnob, twistLabel, twistValueLabel, twist },
+               { repeatKnob, repeatLabel, repeatValueLabel, repeat },
+               { pitchKnob, pitchLabel, pitchValueLabel, pitch },
+               { reverseKnob, reverseLabel, reverseValueLabel, reverse },
+               { growlKnob, growlLabel, growlValueLabel, growl },
+               { airKnob, airLabel, airValueLabel, air },
+               { mixKnob, mixLabel, mixValueLabel, mix },
+               { gainKnob, gainLabel, gainValueLabel, gain } } };
+}
+
+void KrumbAudioProcessorEditor::toggleBypass()
+{
+    auto* bypass = processorRef.apvts.getParameter (ParameterIds::bypass);
+    if (bypass == nullptr)
+        return;
+
+    bypass->beginChangeGesture();
+    bypass->setValueNotifyingHost (bypass->getValue() > 0.5f ? 0.0f : 1.0f);
+    bypass->endChangeGesture();
+}
+
+void KrumbAudioProcessorEditor::timerCallback()
+{
+    const bool active = processorRef.apvts.getRawParameterValue (ParameterIds::bypass)->load() < 0.5f;
+    if (onPill.getToggleState() != active)
+        onPill.setToggleState (active, juce::dontSendNotification);
+    sectionPanel.setAlpha (active ? 1.0f : 0.45f);
+
+    const float level = juce::jlimit (0.0f, 1.0f, processorRef.activityLevel.load());
+    smoothedActivity += (level - smoothedActivity) * (level > smoothedActivity ? 0.5f : 0.08f);
+
+    const float twist = processorRef.apvts.getRawParameterValue (ParameterIds::twist)->load();
+    mascot.intensity = juce::jlimit (0.0f, 1.0f, (twist * 0.8f + 0.4f) * smoothedActivity);
+
+    if (mascot.intensity > 0.25f)
+    {
+        const float r1 = mascotRandom.nextFloat();
+        const float r2 = mascotRandom.nextFloat();
+        mascot.jitterX = (2.0f * r1 - 1.0f) * 4.0f * mascot.intensity;
+        mascot.jitterY = (2.0f * r2 - 1.0f) * 3.0f * mascot.intensity;
+        mascot.ghostOffset = mascot.intensity * 5.0f + 2.0f;
+    }
+    else
+    {
+        mascot.jitterX *= 0.6f;
+        mascot.jitterY *= 0.6f;
+        mascot.ghostOffset *= 0.6f;
+    }
+
+    pulsePhase += smoothedActivity * 0.5f + 0.12f;
+    if (pulsePhase > 1000.0f)
+        pulsePhase -= 1000.0f;
+    mascot.glow = juce::jlimit (0.0f, 1.0f, (std::sin (3.0f * pulsePhase) * 0.5f + 0.5f) * smoothedActivity + 0.15f);
+
+    ++blinkCounter;
+    if (blinkCounter > 90 && mascotRandom.nextFloat() < 0.08f)
+    {
+        blinkCounter = 0;
+        mascot.eyeOpen = 0.15f;
+    }
+    mascot.eyeOpen += (1.0f - mascot.eyeOpen) * 0.3f;
+    mascot.repaint();
+
+    updateValueLabels();
+    refreshPresetDisplay();
 }

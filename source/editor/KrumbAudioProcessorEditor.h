@@ -1,12 +1,110 @@
 #pragma once
 
+#include "ui/BypassPill.h"
+#include "ui/InitSlider.h"
+#include "ui/KrumbLookAndFeel.h"
+#include "ui/KrumbyMascot.h"
+#include "ui/OnPill.h"
+#include "ui/PresetPill.h"
+#include "ui/SectionPanel.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class KrumbAudioProcessor;
 
-// Stand-in window until the designed editor lands: the host's generic parameter view.
-class KrumbAudioProcessorEditor : public juce::GenericAudioProcessorEditor
+// The plug-in window: a fixed 558 x 502 canvas shown at a scale between 0.6 and 1.3, with the
+// section panel, eight knobs and readouts, the bypass pills, the preset bar and the mascot.
+class KrumbAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                  private juce::Timer
 {
 public:
     explicit KrumbAudioProcessorEditor (KrumbAudioProcessor& p);
+    ~KrumbAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    static constexpr int canvasWidth = 558;
+    static constexpr int canvasHeight = 502;
+
+private:
+    friend struct KrumbEditorProbe; // white-box access for the unit tests
+
+    // The eight knobs with their labels and parameters, in set-up order.
+    struct KnobParts
+    {
+        InitSlider& knob;
+        juce::Label& nameLabel;
+        juce::Label& valueLabel;
+        const char* paramID;
+    };
+    std::array<KnobParts, 8> knobParts();
+
+    void timerCallback() override;
+    void toggleBypass();
+
+    // Preset bar
+    void rebuildPresetList();
+    void refreshPresetDisplay();
+    void stepPreset (int delta);
+    void loadPresetAt (int index);
+    juce::PopupMenu buildPresetMenu();
+    void showPresetMenu();
+    void showSaveDialog();
+    void confirmDeletePreset();
+
+    // Asynchronous results. The callbacks hold a SafePointer, so a result that arrives after the
+    // window has closed does nothing.
+    std::function<void (int)> presetMenuCallback();
+    void presetMenuFinished (int result);
+    void runDialog (juce::AlertWindow* dialog, const juce::String& confirmText,
+                    std::function<void (int, juce::AlertWindow&)> onResult);
+    void saveDialogFinished (int result, const juce::String& typedName);
+    void deleteDialogFinished (int result, const juce::File& file);
+
+    // Knobs and readouts
+    void setUpKnob (const KnobParts& parts, juce::Component& parent, const char* name, juce::Colour fill);
+    void updateDoubleClickDefaults();
+    void updateValueLabels();
+    void showKnobMenu (juce::Slider& knob, const juce::String& paramID);
+    std::function<void (int)> knobMenuCallback (const juce::String& paramID);
+    void knobMenuFinished (int result, const juce::String& paramID);
+
+
+    // Menu IDs of the two actions; negative so they can never collide with a preset entry (1..N).
+    static constexpr int savePresetItemId = -1;
+    static constexpr int deletePresetItemId = -2;
+
+    KrumbAudioProcessor& processorRef;
+    KrumbLookAndFeel krumbLookAndFeel;
+
+    PresetPill presetPill;
+    juce::Array<juce::File> presetFiles;
+    int numFactoryEntries = 0;
+    bool lastMatchesBaseline = true;
+    juce::String lastPresetName;
+
+    SectionPanel sectionPanel;
+    KrumbyMascot mascot;
+    OnPill onPill;
+
+    InitSlider twistKnob, repeatKnob, pitchKnob, reverseKnob, growlKnob, airKnob, mixKnob, gainKnob;
+    juce::Label twistLabel, repeatLabel, pitchLabel, reverseLabel, growlLabel, airLabel, mixLabel, gainLabel;
+    juce::Label twistValueLabel, repeatValueLabel, pitchValueLabel, reverseValueLabel, growlValueLabel,
+        airValueLabel, mixValueLabel, gainValueLabel;
+
+    BypassPill bypassPill;
+
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+
+    float smoothedActivity = 0.0f;
+    float pulsePhase = 0.0f;
+    int blinkCounter = 0;
+    juce::Random mascotRandom;
+
+    float currentScale = 1.0f;
+    std::unique_ptr<juce::ResizableCornerComponent> cornerResizer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KrumbAudioProcessorEditor)
 };

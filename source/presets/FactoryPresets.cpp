@@ -48,7 +48,7 @@ void KrumbAudioProcessor::installFactoryPresets()
         }
 
         if (const auto xml = tree.createXml())
-            xml->writeTo (factoryFolder.getChildFile (PresetFormat::fileNameFor (preset.name)));
+            PresetFormat::writePresetFile (*xml, factoryFolder.getChildFile (PresetFormat::fileNameFor (preset.name)));
     }
 
     marker.replaceWithText ("1", false, false, "\r\n");

@@ -28,7 +28,7 @@ void KrumbAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     currentPresetName = name.isEmpty() ? juce::String ("Init") : name;
     currentPresetIsFactory = (bool) restored.getProperty (PresetFormat::presetIsFactoryProperty, true);
 
-    const auto scale = (float) (double) restored.getProperty (PresetFormat::uiScaleProperty, 1.0);
+    const auto scale = (float) PresetFormat::readNumber (restored.getProperty (PresetFormat::uiScaleProperty, 1.0));
     uiScale.store (juce::jlimit (0.6f, 1.3f, scale));
 
     juce::MessageManager::callAsync ([weakThis = juce::WeakReference<KrumbAudioProcessor> (this)]

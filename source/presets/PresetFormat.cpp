@@ -1,5 +1,7 @@
 #include "PresetFormat.h"
 
+#include <cmath>
+
 namespace PresetFormat
 {
     juce::File presetRootFolder()
@@ -31,11 +33,40 @@ namespace PresetFormat
         return xml;
     }
 
+    bool writePresetFile (const juce::XmlElement& xml, const juce::File& target)
+    {
+        juce::TemporaryFile temporary (target, temporaryFileFor (target));
+
+        {
+            juce::FileOutputStream out (temporary.getFile());
+            if (! out.openedOk())
+                return false;
+
+            xml.writeTo (out);
+            out.flush();
+            if (out.getStatus().failed())
+                return false;
+        }
+
+        return temporary.overwriteTargetFileWithTemporary();
+    }
+
+    juce::File temporaryFileFor (const juce::File& target)
+    {
+        return target.getParentDirectory().getNonexistentChildFile (target.getFileNameWithoutExtension(), ".tmp", false);
+    }
+
+    double readNumber (const juce::var& stored)
+    {
+        const double number = stored;
+        return std::isnan (number) ? 0.0 : number;
+    }
+
     float lookupValue (const juce::ValueTree& preset, const juce::String& paramID, float fallback)
     {
         for (const auto& child : preset)
             if (child.getProperty ("id").toString() == paramID && child.hasProperty ("value"))
-                return (float) child.getProperty ("value").toString().getDoubleValue();
+                return (float) readNumber (child.getProperty ("value"));
 
         return fallback;
     }

@@ -23,7 +23,19 @@ namespace PresetFormat
     // Parses a preset file; null unless it is XML with a KrumbState root (tag case ignored).
     std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
 
-    // The value of the first child whose "id" is paramID and which has a "value";
-    // text that is not a number reads as 0. Without such a child, fallback.
+    // Writes a preset file through a temporary sibling that then replaces the target, so a failed
+    // or interrupted write never leaves a truncated preset. True if the target was replaced.
+    bool writePresetFile (const juce::XmlElement& xml, const juce::File& target);
+
+    // The temporary sibling a write goes through. It never ends in ".xml", so one left behind by
+    // an interrupted write is never taken for a preset.
+    juce::File temporaryFileFor (const juce::File& target);
+
+    // A stored number. Text that is not a number reads as 0, and so does "nan", which the
+    // framework's number parser would otherwise let through into a parameter or the scale.
+    double readNumber (const juce::var& stored);
+
+    // The value of the first child whose "id" is paramID and which has a "value", read with
+    // readNumber. Without such a child, fallback.
     float lookupValue (const juce::ValueTree& preset, const juce::String& paramID, float fallback);
 }

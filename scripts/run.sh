@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# First run on a fresh machine: installs what the build needs, builds the plug-in (VST3 and LV2) and
+# krumb-render, installs them for this user (~/.vst3/Krumb.vst3, ~/.lv2/Krumb.lv2 and
+# ~/.local/bin/krumb-render) and renders the built-in demo loop through the installed VST3.
+# Usage: scripts/run.sh [DEMO_FILE]   (default ./krumb-demo.wav)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${KRUMB_BUILD_DIR:-$root/build}"
+demo=$(realpath -m "${1:-krumb-demo.wav}")
+
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" --target Krumb_VST3 Krumb_LV2 krumb-render
+
+# Copies a bundle beside the old one first, then swaps, so a failed copy leaves the old one in place.
+# A half-copied bundle is removed: LV2 hosts would load it from its hidden folder too.
+install_bundle() {
+    local bundle=$1 folder=$2
+    local name staging
+    name=$(basename "$bundle")
+    staging="$folder/.$name.new"
+    mkdir -p "$folder"
+    rm -rf "$staging"
+    cp -R "$bundle" "$staging" || { rm -rf "$staging"; return 1; }
+    rm -rf "${folder:?}/$name"
+    mv "$staging" "$folder/$name"
+}
+
+artefacts="$build/plugin/Krumb_artefacts/Release"
+install_bundle "$artefacts/VST3/Krumb.vst3" "$HOME/.vst3"
+install_bundle "$artefacts/LV2/Krumb.lv2" "$HOME/.lv2"
+
+bin_dir="$HOME/.local/bin"
+mkdir -p "$bin_dir"
+install -m 755 "$build/tools/krumb-render" "$bin_dir/krumb-render"
+
+echo "Installed $HOME/.vst3/Krumb.vst3, $HOME/.lv2/Krumb.lv2 and $bin_dir/krumb-render"
+"$bin_dir/krumb-render" --demo "$demo"
+echo "Listen to the demo: $demo"
+case ":$PATH:" in
+    *":$bin_dir:"*) ;;
+    *) echo "Add $bin_dir to PATH to run krumb-render by name." ;;
+esac

@@ -1,0 +1,217 @@
+#include "KrumbAudioProcessorEditor.h"
+
+#include "processor/KrumbAudioProcessor.h"
+
+namespace
+{
+    juce::String legalName (const juce::String& presetName) { return juce::File::createLegalFileName (presetName); }
+}
+
+void KrumbAudioProcessorEditor::rebuildPresetList()
+{
+    presetFiles.clear();
+
+    const auto factoryFolder = processorRef.getFactoryPresetFolder();
+    for (const auto& name : KrumbAudioProcessor::getFactoryPresetNames())
+    {
+        const auto file = factoryFolder.getChildFile (legalName (name) + ".xml");
+        if (file.existsAsFile())
+            presetFiles.add (file);
+    }
+    numFactoryEntries = presetFiles.size();
+
+    // Any ".xml" file directly in the user folder, whatever the case of its extension.
+    auto userFiles = processorRef.getUserPresetFolder().findChildFiles (juce::File::findFiles, false, "*",
+                                                                        juce::File::FollowSymlinks::yes);
+    userFiles.removeIf ([] (const juce::File& f) { return ! f.getFileName().endsWithIgnoreCase (".xml"); });
+
+    std::sort (userFiles.begin(), userFiles.end(), [] (const juce::File& a, const juce::File& b)
+    {
+        return a.getFullPathName().toUpperCase().compare (b.getFullPathName().toUpperCase()) < 0;
+    });
+    presetFiles.addArray (userFiles);
+}
+
+void KrumbAudioProcessorEditor::refreshPresetDisplay()
+{
+    const auto name = processorRef.currentPresetName;
+    const bool match = processorRef.matchesBaseline();
+    if (name == lastPresetName && match == lastMatchesBaseline)
+        return;
+
+    lastPresetName = name;
+    lastMatchesBaseline = match;
+
+    const auto text = name.toUpperCase();
+    if (text != presetPill.text || match != presetPill.presetMatches)
+    {
+        presetPill.text = text;
+        presetPill.presetMatches = match;
+        presetPill.repaint();
+    }
+
+    updateDoubleClickDefaults();
+}
+
+void KrumbAudioProcessorEditor::loadPresetAt (int index)
+{
+    if (! juce::isPositiveAndBelow (index, presetFiles.size()))
+        return;
+
+    if (processorRef.loadPresetFile (presetFiles.getReference (index), index < numFactoryEntries))
+    {
+        refreshPresetDisplay();
+        updateDoubleClickDefaults();
+    }
+}
+
+void KrumbAudioProcessorEditor::stepPreset (int delta)
+{
+    if (presetFiles.isEmpty())
+        return;
+
+    const auto current = legalName (processorRef.currentPresetName);
+    int index = 0;
+    for (int i = 0; i < presetFiles.size(); ++i)
+    {
+        if (presetFiles.getReference (i).getFileNameWithoutExtension() == current)
+        {
+            index = i;
+            break;
+        }
+    }
+
+    const int n = presetFiles.size();
+    loadPresetAt (((index + delta) % n + n) % n);
+}
+
+juce::PopupMenu KrumbAudioProcessorEditor::buildPresetMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&krumbLookAndFeel);
+
+    const auto current = legalName (processorRef.currentPresetName);
+    auto addEntries = [&] (int from, int to)
+    {
+        for (int i = from; i < to; ++i)
+        {
+            const auto name = presetFiles.getReference (i).getFileNameWithoutExtension();
+            menu.addItem (i + 1, name, true, name == current);
+        }
+    };
+
+    menu.addSectionHeader ("FACTORY");
+    addEntries (0, numFactoryEntries);
+
+    if (presetFiles.size() > numFactoryEntries)
+    {
+        menu.addSeparator();
+        menu.addSectionHeader ("YOUR PRESETS");
+        addEntries (numFactoryEntries, presetFiles.size());
+    }
+
+    menu.addSeparator();
+    menu.addItem (savePresetItemId, "Save preset...", true, false);
+    menu.addItem (deletePresetItemId, "Delete preset", ! processorRef.currentPresetIsFactory, false);
+    return menu;
+}
+
+void KrumbAudioProcessorEditor::showPresetMenu()
+{
+    rebuildPresetList();
+    buildPresetMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetPill).withMinimumWidth (170),
+                                     presetMenuCallback());
+}
+
+std::function<void (int)> KrumbAudioProcessorEditor::presetMenuCallback()
+{
+    return [safeThis = SafePointer<KrumbAudioProcessorEditor> (this)] (int result)
+    {
+        if (safeThis != nullptr)
+            safeThis->presetMenuFinished (result);
+    };
+}
+
+void KrumbAudioProcessorEditor::presetMenuFinished (int result)
+{
+    if (result >= 1 && result <= presetFiles.size())
+        loadPresetAt (result - 1);
+    else if (result == savePresetItemId)
+        showSaveDialog();
+    else if (result == deletePresetItemId)
+        confirmDeletePreset();
+}
+
+void KrumbAudioProcessorEditor::showSaveDialog()
+{
+    auto* dialog = new juce::AlertWindow ("Save preset", "Name your krumb:", juce::MessageBoxIconType::NoIcon, this);
+    dialog->addTextEditor ("name", processorRef.currentPresetIsFactory ? juce::String() : processorRef.currentPresetName,
+                           "Preset name", false);
+    runDialog (dialog, "Save", [this] (int result, juce::AlertWindow& d)
+    {
+        saveDialogFinished (result, d.getTextEditorContents ("name"));
+    });
+}
+
+void KrumbAudioProcessorEditor::runDialog (juce::AlertWindow* dialog, const juce::String& confirmText,
+                                           std::function<void (int, juce::AlertWindow&)> onResult)
+{
+    dialog->addButton (confirmText, 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    // The framework deletes the dialog once it is dismissed; the result reaches this editor
+    // only while it still exists.
+    dialog->enterModalState (true, juce::ModalCallbackFunction::create (
+        [safeThis = SafePointer<KrumbAudioProcessorEditor> (this), safeDialog = SafePointer<juce::AlertWindow> (dialog),
+         onResult = std::move (onResult)] (int result)
+        {
+            if (safeDialog == nullptr)
+                return;
+            if (safeThis != nullptr)
+                onResult (result, *safeDialog);
+            safeDialog->setVisible (false);
+        }), true);
+}
+
+void KrumbAudioProcessorEditor::saveDialogFinished (int result, const juce::String& typedName)
+{
+    if (result != 1)
+        return;
+
+    const auto name = typedName.trim();
+    if (name.isEmpty())
+        return;
+
+    if (processorRef.saveUserPreset (name).existsAsFile())
+    {
+        rebuildPresetList();
+        refreshPresetDisplay();
+        updateDoubleClickDefaults();
+    }
+}
+
+void KrumbAudioProcessorEditor::confirmDeletePreset()
+{
+    if (processorRef.currentPresetIsFactory)
+        return;
+
+    const auto name = processorRef.currentPresetName;
+    const auto file = processorRef.getUserPresetFolder().getChildFile (legalName (name) + ".xml");
+
+    auto* dialog = new juce::AlertWindow ("Delete preset", "Delete '" + name + "'? This can't be undone.",
+                                          juce::MessageBoxIconType::WarningIcon, this);
+    runDialog (dialog, "Delete", [this, file] (int result, juce::AlertWindow&) { deleteDialogFinished (result, file); });
+}
+
+void KrumbAudioProcessorEditor::deleteDialogFinished (int result, const juce::File& file)
+{
+    if (result != 1 || ! processorRef.deleteUserPreset (file))
+        return;
+
+    rebuildPresetList();
+    if (! presetFiles.isEmpty() && processorRef.loadPresetFile (presetFiles.getReference (0), numFactoryEntries > 0))
+    {
+        refreshPresetDisplay();
+        updateDoubleClickDefaults();
+    }
+}

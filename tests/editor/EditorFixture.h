@@ -1,0 +1,49 @@
+#pragma once
+
+#include "KrumbEditorProbe.h"
+#include "processor/KrumbAudioProcessor.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+// A processor in a private home folder, with helpers to open its editor and set parameters.
+class EditorFixture : public ::testing::Test
+{
+protected:
+    std::unique_ptr<KrumbAudioProcessorEditor> openEditor (float storedScale = 1.0f)
+    {
+        processor.uiScale.store (storedScale);
+        return std::make_unique<KrumbAudioProcessorEditor> (processor);
+    }
+
+    void setReal (const char* id, float value)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    float real (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
+
+    // The component as the software renderer paints it, also kept as a PNG for a person to look at.
+    static juce::Image render (juce::Component& c, const juce::String& name = {})
+    {
+        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (image);
+            c.paintEntireComponent (g, true);
+        }
+
+        if (name.isNotEmpty())
+        {
+            const auto file = juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile ("editor-" + name + ".png");
+            file.getParentDirectory().createDirectory();
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+        return image;
+    }
+
+    TemporaryHome home;
+    KrumbAudioProcessor processor;
+};

@@ -1,0 +1,226 @@
+#include "EditorFixture.h"
+
+#include "support/PostedMessages.h"
+#include "ui/Palette.h"
+
+TEST_F (EditorFixture, OpensAtTheStoredScale)
+{
+    struct Case { float stored; int width, height; };
+    for (const auto& c : { Case { 1.0f, 558, 502 }, Case { 0.6f, 335, 301 }, Case { 1.3f, 725, 653 }, Case { 0.8f, 446, 402 } })
+    {
+        auto editor = openEditor (c.stored);
+        EXPECT_EQ (editor->getWidth(), c.width) << c.stored;
+        EXPECT_EQ (editor->getHeight(), c.height) << c.stored;
+        EXPECT_FLOAT_EQ (processor.uiScale.load(), juce::jlimit (0.6f, 1.3f, (float) c.width / 558.0f)) << c.stored;
+    }
+}
+
+TEST_F (EditorFixture, ChildrenSitOnTheCanvasAndScaleAsOnePicture)
+{
+    auto editor = openEditor();
+    KrumbEditorProbe probe (*editor);
+
+    using R = juce::Rectangle<int>;
+    struct Case { juce::Component* c; R bounds; };
+    const Case cases[] {
+        { &probe.presetPill(), { 174, 16, 210, 24 } },
+        { &probe.sectionPanel(), { 14, 58, 530, 330 } },
+        { &probe.onPill(), { 468, 10, 50, 20 } },
+        { &probe.mascot(), { 14, 32, 502, 118 } },
+        { &probe.nameLabel ("twist"), { 4, 158, 182, 13 } },
+        { &probe.knob ("twist"), { 73, 173, 44, 44 } },
+        { &probe.valueLabel ("twist"), { 4, 219, 182, 12 } },
+        { &probe.knob ("repeat"), { 243, 173, 44, 44 } },
+        { &probe.knob ("pitch"), { 413, 173, 44, 44 } },
+        { &probe.nameLabel ("reverse"), { 4, 242, 182, 13 } },
+        { &probe.knob ("reverse"), { 73, 257, 44, 44 } },
+        { &probe.knob ("growl"), { 243, 257, 44, 44 } },
+        { &probe.valueLabel ("air"), { 344, 303, 182, 12 } },
+        { &probe.knob ("air"), { 413, 257, 44, 44 } },
+        { &probe.nameLabel ("mix"), { 149, 408, 90, 12 } },
+        { &probe.knob ("mix"), { 170, 420, 48, 48 } },
+        { &probe.valueLabel ("mix"), { 149, 468, 90, 12 } },
+        { &probe.nameLabel ("gain"), { 319, 408, 90, 12 } },
+        { &probe.knob ("gain"), { 340, 420, 48, 48 } },
+        { &probe.valueLabel ("gain"), { 319, 468, 90, 12 } },
+        { &probe.bypassPill(), { 440, 431, 84, 26 } },
+    };
+
+    for (auto [width, height] : { std::pair { 558, 502 }, std::pair { 725, 653 } })
+    {
+        editor->setSize (width, height);
+        const float scale = (float) width / 558.0f;
+        EXPECT_FLOAT_EQ (processor.uiScale.load(), scale);
+
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ (c.c->getBounds(), c.bounds) << c.c->getName() << " at " << width;
+            if (c.c->getParentComponent() == editor.get())
+                EXPECT_TRUE (c.c->getTransform() == juce::AffineTransform::scale (scale));
+            else
+                EXPECT_TRUE (c.c->getTransform().isIdentity());
+        }
+
+        ASSERT_NE (probe.cornerResizer(), nullptr);
+        EXPECT_EQ (probe.cornerResizer()->getBounds(), R (width - 16, height - 16, 16, 16));
+        EXPECT_TRUE (probe.cornerResizer()->getTransform().isIdentity());
+    }
+
+    editor->setSize (300, 270);
+    EXPECT_FLOAT_EQ (processor.uiScale.load(), 0.6f);
+}
+
+TEST_F (EditorFixture, PaintingIsTheSameEveryTimeAndInEveryEditor)
+{
+    auto first = openEditor();
+    auto second = openEditor();
+    const auto a = render (*first, "scale-1.0"), b = render (*first), c = render (*second);
+
+    auto large = openEditor (1.3f);
+    render (*large, "scale-1.3");
+
+    bool sameAB = true, sameAC = true;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            sameAB = sameAB && a.getPixelAt (x, y) == b.getPixelAt (x, y);
+            sameAC = sameAC && a.getPixelAt (x, y) == c.getPixelAt (x, y);
+        }
+    EXPECT_TRUE (sameAB);
+    EXPECT_TRUE (sameAC);
+
+    // Background gradient: lighter at the top than at the bottom, away from panels and specks.
+    EXPECT_GT (a.getPixelAt (3, 2).getBrightness(), a.getPixelAt (3, 499).getBrightness());
+}
+
+TEST_F (EditorFixture, BypassDimsThePanelAndMirrorsTheOnPill)
+{
+    auto editor = openEditor();
+    KrumbEditorProbe probe (*editor);
+    probe.tick();
+    EXPECT_TRUE (probe.onPill().getToggleState());
+    EXPECT_FALSE (probe.bypassPill().getToggleState());
+    EXPECT_EQ (probe.sectionPanel().getAlpha(), 1.0f);
+
+    setReal ("bypass", 1.0f);
+    EXPECT_TRUE (probe.bypassPill().getToggleState()); // at once, through its attachment
+    probe.tick();
+    EXPECT_FALSE (probe.onPill().getToggleState());
+    EXPECT_NEAR (probe.sectionPanel().getAlpha(), 0.45f, 1.0f / 255.0f); // stored as 8 bits
+
+    setReal ("bypass", 0.0f);
+    probe.tick();
+    EXPECT_TRUE (probe.onPill().getToggleState());
+    EXPECT_EQ (probe.sectionPanel().getAlpha(), 1.0f);
+}
+
+TEST_F (EditorFixture, OnPillClickFlipsBypassInOneGesture)
+{
+    struct GestureCounter : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { ++changes; }
+        void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
+        int changes = 0, begins = 0, ends = 0;
+    } counter;
+
+    auto editor = openEditor();
+    KrumbEditorProbe probe (*editor);
+    auto* bypass = processor.apvts.getParameter ("bypass");
+    bypass->addListener (&counter);
+
+    probe.onPill().triggerClick();
+    deliverPostedMessages();
+    bypass->removeListener (&counter);
+
+    EXPECT_EQ (real ("bypass"), 1.0f);
+    EXPECT_EQ (counter.begins, 1);
+    EXPECT_EQ (counter.ends, 1);
+    EXPECT_FALSE (probe.onPill().getToggleState()); // the click itself never flips the pill
+}
+
+TEST_F (EditorFixture, ReadoutsShowPercentAndDecibels)
+{
+    auto editor = openEditor();
+    KrumbEditorProbe probe (*editor);
+
+    struct Case { const char* id; float value; const char* text; };
+    for (const auto& c : { Case { "twist", 0.5f, "50 %" }, Case { "twist", 0.0f, "0 %" }, Case { "twist", 1.0f, "100 %" },
+                           Case { "pitch", 0.125f, "12 %" }, Case { "mix", 0.375f, "38 %" },
+                           Case { "gain", 0.0f, "0.0 dB" }, Case { "gain", -24.0f, "-24.0 dB" },
+                           Case { "gain", 12.0f, "12.0 dB" }, Case { "gain", -3.3f, "-3.3 dB" } })
+    {
+        setReal (c.id, c.value);
+        probe.tick();
+        EXPECT_EQ (probe.valueLabel (c.id).getText(), c.text) << c.id << " " << c.value;
+    }
+}
+
+TEST_F (EditorFixture, PresetPillDimsWhileTheSoundLeavesThePreset)
+{
+    auto editor = openEditor();
+    KrumbEditorProbe probe (*editor);
+    probe.tick();
+    EXPECT_EQ (probe.presetPill().text, "INIT");
+    EXPECT_TRUE (probe.presetPill().presetMatches);
+
+    setReal ("twist", 0.5003f);
+    probe.tick();
+    EXPECT_FALSE (probe.presetPill().presetMatches);
+
+    setReal ("twist", 0.5f);
+    probe.tick();
+    EXPECT_TRUE (probe.presetPill().presetMatches);
+}
+
+TEST_F (EditorFixture, MascotFollowsActivity)
+{
+    auto editor = openEditor();
+    KrumbEditorProbe probe (*editor);
+    auto& mascot = probe.mascot();
+
+    // Full activity at full twist: fast rise, intensity clamps at 1 once activity reaches 1/1.2.
+    setReal ("twist", 1.0f);
+    processor.activityLevel.store (1.0f);
+    probe.tick();
+    EXPECT_FLOAT_EQ (probe.smoothedActivity(), 0.5f);
+    EXPECT_FLOAT_EQ (mascot.intensity, 0.6f);
+    EXPECT_FLOAT_EQ (mascot.ghostOffset, 0.6f * 5.0f + 2.0f);
+    EXPECT_LE (std::abs (mascot.jitterX), 4.0f * 0.6f);
+    EXPECT_LE (std::abs (mascot.jitterY), 3.0f * 0.6f);
+    probe.tick();
+    EXPECT_FLOAT_EQ (probe.smoothedActivity(), 0.75f);
+    probe.tick();
+    EXPECT_EQ (mascot.intensity, 1.0f);
+
+    // Silence: a slow fall of 8 % a tick; shake and ghosts fade, the glow settles at 0.15.
+    processor.activityLevel.store (0.0f);
+    const float before = probe.smoothedActivity();
+    probe.tick();
+    EXPECT_FLOAT_EQ (probe.smoothedActivity(), before * 0.92f);
+    for (int i = 0; i < 400; ++i)
+        probe.tick();
+    EXPECT_NEAR (mascot.intensity, 0.0f, 1e-6f);
+    EXPECT_NEAR (mascot.ghostOffset, 0.0f, 1e-6f);
+    EXPECT_NEAR (mascot.jitterX, 0.0f, 1e-6f);
+    EXPECT_NEAR (mascot.glow, 0.15f, 1e-5f);
+}
+
+TEST_F (EditorFixture, NoBlinkInTheFirstNinetyTicksThenNowAndThen)
+{
+    auto editor = openEditor();
+    KrumbEditorProbe probe (*editor);
+    for (int i = 0; i < 90; ++i)
+    {
+        probe.tick();
+        ASSERT_EQ (probe.mascot().eyeOpen, 1.0f) << i;
+    }
+
+    // Each later tick blinks with probability 0.08: 1000 ticks without one are out of the question.
+    bool blinked = false;
+    for (int i = 0; i < 1000 && ! blinked; ++i)
+    {
+        probe.tick();
+        blinked = probe.mascot().eyeOpen < 0.5f;
+    }
+    EXPECT_TRUE (blinked);
+}

@@ -1,0 +1,125 @@
+#include "host/BundleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int inputLength = 48000;
+    constexpr int tailLength = 12000; // 0.25 s
+
+    // Every sound parameter away from its default, so slices, pitch, reverse and drive all play a part.
+    const ParameterValues startValues { { "twist", 1.0f }, { "repeat", 1.0f }, { "pitch", 0.9f }, { "reverse", 0.7f },
+                                        { "growl", 0.6f }, { "air", 0.2f }, { "mix", 1.0f }, { "gain", -2.0f } };
+
+    struct Scenario
+    {
+        const char* name;
+        int numChannels;
+        int hostBlock;          // the bundle is prepared for and fed blocks of this size
+        int processorMaximum;   // the in-process processor is prepared for this maximum...
+        int processorBlock;     // ...and fed blocks of this size
+        juce::int64 changeAt = -1;   // the block starting here first gets `change`
+        ParameterValues change = {};
+    };
+
+    template <typename Setter>
+    BlockRenderer::BlockStart changeParameters (const Scenario& scenario, int blockSize, Setter set)
+    {
+        return [&scenario, blockSize, set] (juce::int64 start)
+        {
+            if (scenario.changeAt >= 0 && start >= scenario.changeAt && start - blockSize < scenario.changeAt)
+                set (scenario.change);
+        };
+    }
+
+    struct Renders
+    {
+        juce::AudioBuffer<float> input, bundle, inProcess;
+    };
+
+    Renders renderBoth (const Scenario& scenario)
+    {
+        Renders renders;
+        renders.input = makeTestSignal (scenario.numChannels, inputLength, sampleRate);
+
+        auto plugin = loadBuiltBundle (sampleRate, scenario.hostBlock);
+        if (plugin == nullptr || ! BlockRenderer::prepare (*plugin, scenario.numChannels, sampleRate, scenario.hostBlock))
+        {
+            ADD_FAILURE() << "cannot prepare the bundle for " << scenario.name;
+            return renders;
+        }
+        setOnHost (*plugin, startValues);
+        renders.bundle = renderBlocks (*plugin, renders.input, inputLength + tailLength, scenario.hostBlock,
+                                       changeParameters (scenario, scenario.hostBlock,
+                                                         [&plugin] (const ParameterValues& v) { setOnHost (*plugin, v); }));
+
+        KrumbAudioProcessor processor;
+        EXPECT_TRUE (BlockRenderer::prepare (processor, scenario.numChannels, sampleRate, scenario.processorMaximum));
+        setInProcess (processor, startValues);
+        renders.inProcess = renderBlocks (processor, renders.input, inputLength + tailLength, scenario.processorBlock,
+                                          changeParameters (scenario, scenario.processorBlock,
+                                                            [&processor] (const ParameterValues& v) { setInProcess (processor, v); }));
+        return renders;
+    }
+
+    // Counts the samples that differ at all, and describes the first of them.
+    int countDifferences (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, std::string& first)
+    {
+        int count = 0;
+        for (int channel = 0; channel < a.getNumChannels(); ++channel)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                if (a.getSample (channel, i) != b.getSample (channel, i) && count++ == 0)
+                    first = "channel " + std::to_string (channel) + " sample " + std::to_string (i) + ": "
+                          + std::to_string (a.getSample (channel, i)) + " vs " + std::to_string (b.getSample (channel, i));
+        return count;
+    }
+
+    float largestChange (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int start, int end)
+    {
+        float largest = 0.0f;
+        for (int channel = 0; channel < input.getNumChannels(); ++channel)
+            for (int i = start; i < end; ++i)
+                largest = std::max (largest, std::abs (output.getSample (channel, i) - input.getSample (channel, i)));
+        return largest;
+    }
+}
+
+TEST (BundleAudio, OutputEqualsTheInProcessProcessorSampleForSample)
+{
+    // A VST3 host never sends more than the maximum it announced, so the bundle gets its 1000-sample
+    // blocks with a maximum of 1000, while the in-process processor splits them into pieces of 256.
+    const Scenario scenarios[] {
+        { "blocks of 1000, processor maximum 256", 2, 1000, 256, 1000 },
+        { "blocks of one sample", 2, 1, 1, 1 },
+        { "parameters moved between blocks", 2, 512, 512, 512, 24064, { { "twist", 0.2f }, { "pitch", 0.0f }, { "gain", -9.0f }, { "mix", 0.6f } } },
+        { "mono", 1, 480, 480, 480 },
+    };
+
+    for (const auto& scenario : scenarios)
+    {
+        const auto renders = renderBoth (scenario);
+        ASSERT_EQ (renders.bundle.getNumSamples(), inputLength + tailLength) << scenario.name;
+        ASSERT_EQ (renders.bundle.getNumChannels(), scenario.numChannels) << scenario.name;
+
+        std::string first;
+        EXPECT_EQ (countDifferences (renders.bundle, renders.inProcess, first), 0) << scenario.name << ", first at " << first;
+        EXPECT_GT (largestChange (renders.input, renders.bundle, 0, inputLength), 0.1f) << scenario.name << ": the plug-in left the sound alone";
+    }
+}
+
+TEST (BundleAudio, BypassSwitchedOnMidRenderSettlesToTheDryInput)
+{
+    const Scenario scenario { "bypass on after half a second", 2, 480, 480, 480, 24000, { { "bypass", 1.0f } } };
+    const auto renders = renderBoth (scenario);
+    ASSERT_EQ (renders.bundle.getNumSamples(), inputLength + tailLength);
+
+    std::string first;
+    EXPECT_EQ (countDifferences (renders.bundle, renders.inProcess, first), 0) << "first at " << first;
+
+    EXPECT_GT (largestChange (renders.input, renders.bundle, 0, 24000), 0.1f);
+    // 100 ms after the switch, far beyond the crossfade, only the dry input is left.
+    EXPECT_LT (largestChange (renders.input, renders.bundle, 24000 + 4800, inputLength), 1e-6f);
+}

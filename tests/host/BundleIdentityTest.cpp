@@ -1,0 +1,185 @@
+#include "host/BundleTestSupport.h"
+#include "host/BundleLoader.h"
+
+#include <gtest/gtest.h>
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow")
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+#include <array>
+#include <cstring>
+#include <dlfcn.h>
+
+namespace
+{
+    using Steinberg::IPluginFactory;
+    using Steinberg::IPluginFactory2;
+
+    // The bundle's module opened directly, the way a host's scanner reads the factory.
+    class RawModule
+    {
+    public:
+        explicit RawModule (const juce::File& bundle)
+            : handle (dlopen (bundle.getChildFile ("Contents/x86_64-linux/Krumb.so").getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_LOCAL))
+        {
+            if (handle == nullptr)
+                return;
+
+            using Entry = bool (*) (void*);
+            using GetFactory = IPluginFactory* (*)();
+            auto* entry = reinterpret_cast<Entry> (dlsym (handle, "ModuleEntry"));
+            auto* getFactory = reinterpret_cast<GetFactory> (dlsym (handle, "GetPluginFactory"));
+
+            entered = entry != nullptr && entry (handle);
+            if (entered && getFactory != nullptr)
+                factory = getFactory();
+        }
+
+        ~RawModule()
+        {
+            if (factory != nullptr)
+                factory->release();
+
+            if (entered)
+                if (auto* exit = reinterpret_cast<bool (*)()> (dlsym (handle, "ModuleExit")))
+                    exit();
+
+            if (handle != nullptr)
+                dlclose (handle);
+        }
+
+        IPluginFactory* factory = nullptr;
+
+    private:
+        void* handle;
+        bool entered = false;
+    };
+
+    // Outside Windows the SDK lays each of a class ID's four 32-bit words out most significant byte first.
+    std::array<juce::uint32, 4> wordsOf (const Steinberg::TUID cid)
+    {
+        std::array<juce::uint32, 4> words {};
+        for (size_t word = 0; word < 4; ++word)
+            for (size_t byte = 0; byte < 4; ++byte)
+                words[word] = (words[word] << 8) | (juce::uint8) cid[word * 4 + byte];
+        return words;
+    }
+
+    // The hosted plug-in's VST3 component, as the host holds it.
+    Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin)
+    {
+        struct Visitor : juce::ExtensionsVisitor
+        {
+            void visitVST3Client (const VST3Client& client) override
+            {
+                component = static_cast<Steinberg::Vst::IComponent*> (client.getIComponentPtr());
+            }
+
+            Steinberg::Vst::IComponent* component = nullptr;
+        } visitor;
+
+        plugin.getExtensions (visitor);
+        return visitor.component;
+    }
+
+    // "Qbrk" and "Krmb", each character's ASCII code in turn from the most significant byte.
+    constexpr juce::uint32 manufacturerCode = 0x5162726B;
+    constexpr juce::uint32 pluginCode = 0x4B726D62;
+}
+
+TEST (BundleIdentity, HostsListOneDistortionEffectByQuellbrookLabs)
+{
+    auto loaded = BundleLoader::load (builtBundle(), 48000.0, 512);
+    ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+    const auto& description = loaded.description;
+
+    EXPECT_EQ (description.pluginFormatName, "VST3");
+    EXPECT_EQ (description.name, "Krumb");
+    EXPECT_EQ (description.manufacturerName, "Quellbrook Labs");
+    EXPECT_EQ (description.version, "1.0.3");
+    EXPECT_TRUE (description.category.contains ("Fx")) << description.category;
+    EXPECT_TRUE (description.category.contains ("Distortion")) << description.category;
+    EXPECT_FALSE (description.isInstrument);
+
+    auto* component = componentOf (*loaded.instance);
+    ASSERT_NE (component, nullptr);
+    EXPECT_EQ (component->getBusCount (Steinberg::Vst::kEvent, Steinberg::Vst::kInput), 0);
+    EXPECT_EQ (component->getBusCount (Steinberg::Vst::kEvent, Steinberg::Vst::kOutput), 0);
+    EXPECT_FALSE (loaded.instance->acceptsMidi());
+    EXPECT_FALSE (loaded.instance->producesMidi());
+}
+
+TEST (BundleIdentity, FactoryClassIdsCarryTheManufacturerAndPluginCodes)
+{
+    RawModule module (builtBundle());
+    ASSERT_NE (module.factory, nullptr);
+
+    Steinberg::PFactoryInfo factoryInfo;
+    ASSERT_EQ (module.factory->getFactoryInfo (&factoryInfo), Steinberg::kResultOk);
+    EXPECT_STREQ (factoryInfo.vendor, "Quellbrook Labs");
+    EXPECT_EQ (factoryInfo.flags, Steinberg::PFactoryInfo::kUnicode);
+
+    IPluginFactory2* factory2 = nullptr;
+    ASSERT_EQ (module.factory->queryInterface (IPluginFactory2::iid, reinterpret_cast<void**> (&factory2)), Steinberg::kResultOk);
+
+    struct Expected { const char* category; juce::uint32 word2; };
+    for (const auto& expected : { Expected { "Audio Module Class", 0x9182FAEB }, Expected { "Component Controller Class", 0x1234ABCD } })
+    {
+        int found = 0;
+
+        for (Steinberg::int32 index = 0; index < factory2->countClasses(); ++index)
+        {
+            Steinberg::PClassInfo2 info;
+            ASSERT_EQ (factory2->getClassInfo2 (index, &info), Steinberg::kResultOk);
+            if (std::strcmp (info.category, expected.category) != 0)
+                continue;
+
+            ++found;
+            EXPECT_STREQ (info.name, "Krumb");
+            EXPECT_STREQ (info.vendor, "Quellbrook Labs");
+            EXPECT_STREQ (info.version, "1.0.3");
+            EXPECT_STREQ (info.subCategories, "Fx|Distortion");
+            EXPECT_EQ (info.classFlags, 0u);
+            EXPECT_EQ (info.cardinality, Steinberg::PClassInfo::kManyInstances);
+
+            const auto words = wordsOf (info.cid);
+            EXPECT_EQ (words[0], 0xABCDEF01u) << expected.category;
+            EXPECT_EQ (words[1], expected.word2) << expected.category;
+            EXPECT_EQ (words[2], manufacturerCode) << expected.category;
+            EXPECT_EQ (words[3], pluginCode) << expected.category;
+        }
+
+        EXPECT_EQ (found, 1) << expected.category;
+    }
+
+    factory2->release();
+}
+
+TEST (BundleHostSettings, QuarterSecondTailAtAnyRateAndOneProgram)
+{
+    for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        auto plugin = loadBuiltBundle (sampleRate);
+        ASSERT_NE (plugin, nullptr);
+        ASSERT_TRUE (BlockRenderer::prepare (*plugin, 2, sampleRate, 512));
+        EXPECT_DOUBLE_EQ (plugin->getTailLengthSeconds(), 0.25) << sampleRate;
+    }
+
+    // One program, in the one program list the client offers, and no program-change parameter.
+    auto plugin = loadBuiltBundle();
+    ASSERT_NE (plugin, nullptr);
+    auto* component = componentOf (*plugin);
+    ASSERT_NE (component, nullptr);
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units)), Steinberg::kResultOk);
+    ASSERT_EQ (units->getProgramListCount(), 1);
+
+    Steinberg::Vst::ProgramListInfo list;
+    ASSERT_EQ (units->getProgramListInfo (0, list), Steinberg::kResultOk);
+    EXPECT_EQ (list.programCount, 1);
+    units->release();
+    EXPECT_EQ (plugin->getParameters().size(), 9);
+}

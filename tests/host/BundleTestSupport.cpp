@@ -1,0 +1,89 @@
+#include "host/BundleTestSupport.h"
+#include "host/BundleLoader.h"
+#include "host/HostParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+juce::File builtBundle()
+{
+    return juce::File (KRUMB_BUNDLE_PATH);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadBuiltBundle (double sampleRate, int blockSize)
+{
+    auto loaded = BundleLoader::load (builtBundle(), sampleRate, blockSize);
+    EXPECT_NE (loaded.instance, nullptr) << loaded.error;
+    return std::move (loaded.instance);
+}
+
+void setOnHost (juce::AudioProcessor& plugin, const ParameterValues& values)
+{
+    for (const auto& [id, value] : values)
+    {
+        auto* parameter = HostParameters::find (plugin, id);
+        ASSERT_NE (parameter, nullptr) << id;
+        HostParameters::setRealValue (*parameter, value);
+    }
+}
+
+void setInProcess (KrumbAudioProcessor& processor, const ParameterValues& values)
+{
+    for (const auto& [id, value] : values)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+}
+
+juce::AudioBuffer<float> makeTestSignal (int numChannels, int numSamples, double sampleRate)
+{
+    juce::AudioBuffer<float> signal (numChannels, numSamples);
+    juce::Random random (77);
+    const int burstLength = (int) (0.18 * sampleRate);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        const double frequency = 110.0 * (channel + 2);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double t = (i % burstLength) / sampleRate;
+            const double tone = std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate);
+            const float noise = random.nextFloat() * 2.0f - 1.0f;
+            signal.setSample (channel, i, (float) (std::exp (-t / 0.05) * (0.5 * tone + 0.3 * noise)));
+        }
+    }
+
+    return signal;
+}
+
+juce::AudioBuffer<float> renderBlocks (juce::AudioProcessor& processor, const juce::AudioBuffer<float>& input, int numSamples,
+                                       int blockSize, const BlockRenderer::BlockStart& beforeBlock)
+{
+    auto source = input;
+    juce::MemoryAudioSource reader (source, false);
+    juce::AudioBuffer<float> output (input.getNumChannels(), numSamples);
+    int written = 0;
+
+    BlockRenderer::render (processor, reader, numSamples, input.getNumChannels(), blockSize, beforeBlock,
+                           [&] (const juce::AudioBuffer<float>& block)
+                           {
+                               for (int channel = 0; channel < block.getNumChannels(); ++channel)
+                                   output.copyFrom (channel, written, block, channel, 0, block.getNumSamples());
+                               written += block.getNumSamples();
+                               return true;
+                           });
+    return output;
+}
+
+float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    float largest = 0.0f;
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            largest = std::max (largest, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
+    return largest;
+}

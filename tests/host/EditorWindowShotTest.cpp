@@ -1,0 +1,131 @@
+#include "host/BundleTestSupport.h"
+#include "support/ColourMatching.h"
+#include "ui/Palette.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    // The background gradient's ends, at the top and the bottom of the 558 x 502 canvas.
+    const juce::Colour gradientTop { 0xff1a1722 }, gradientBottom { 0xff100e16 };
+
+    juce::Colour backgroundAt (float canvasY) { return gradientTop.interpolatedWith (gradientBottom, canvasY / 502.0f); }
+
+    struct Shot
+    {
+        bool finished = false;
+        int exitCode = -1;
+        juce::String messages;
+        juce::Image image;
+    };
+
+    // krumb-editor-shot run on the built bundle as from a shell; the picture stays in the build folder.
+    Shot takeShot (const juce::String& scale)
+    {
+        const auto png = juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile ("window-scale-" + scale + ".png");
+        png.getParentDirectory().createDirectory();
+        png.deleteFile();
+
+        Shot shot;
+        juce::ChildProcess program;
+        if (! program.start (juce::StringArray { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--scale", scale,
+                                                 "--plugin", builtBundle().getFullPathName() }))
+            return shot;
+
+        shot.finished = program.waitForProcessToFinish (60000);
+        if (! shot.finished)
+            program.kill();
+
+        shot.messages = program.readAllProcessOutput();
+        shot.exitCode = (int) program.getExitCode();
+        shot.image = juce::ImageFileFormat::loadFrom (png);
+        return shot;
+    }
+
+    // A window picture at some editor scale, read at points of the design canvas.
+    struct Window
+    {
+        juce::Image image;
+        float scale;
+
+        juce::Point<int> pixelOf (juce::Point<float> canvasPoint) const
+        {
+            return { (int) std::floor (canvasPoint.x * scale), (int) std::floor (canvasPoint.y * scale) };
+        }
+
+        juce::Colour at (juce::Point<float> canvasPoint) const
+        {
+            const auto pixel = pixelOf (canvasPoint);
+            return image.getPixelAt (pixel.x, pixel.y);
+        }
+
+        // The background under the pixel's centre.
+        juce::Colour backgroundUnder (juce::Point<float> canvasPoint) const
+        {
+            return backgroundAt (((float) pixelOf (canvasPoint).y + 0.5f) / scale);
+        }
+    };
+
+    // A knob's value arc runs at 0.92 r about its centre, r being half its bounds less 3 units on each side.
+    struct KnobArc
+    {
+        const char* name;
+        juce::Point<float> centre;
+        float radius;
+        juce::Colour atNine, atThree; // the colours at 9 and at 3 o'clock
+
+        juce::Point<float> nine() const { return centre.translated (-radius, 0.0f); }
+        juce::Point<float> three() const { return centre.translated (radius, 0.0f); }
+    };
+
+    const juce::Colour knobTrack { 0xff2c2838 };
+}
+
+// The editor from the built bundle, in a real window on the X display, as the X server shows it.
+TEST (EditorWindowShot, LooksAsDrawnAtScaleOneAndTheLargestScale)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no X display: DISPLAY is not set (scripts/test.sh runs the tests under Xvfb)";
+
+    struct Case { const char* scale; int width, height; };
+    for (const auto& c : { Case { "1.0", 558, 502 }, Case { "1.3", 725, 653 } })
+    {
+        SCOPED_TRACE (juce::String ("scale ") + c.scale);
+        const auto shot = takeShot (c.scale);
+        ASSERT_TRUE (shot.finished);
+        ASSERT_EQ (shot.exitCode, 0) << shot.messages;
+        ASSERT_TRUE (shot.image.isValid());
+        ASSERT_EQ (shot.image.getWidth(), c.width);
+        ASSERT_EQ (shot.image.getHeight(), c.height);
+
+        const Window window { shot.image, (float) c.width / 558.0f };
+
+        // Background: lighter at the top than at the bottom, each close to its end of the gradient.
+        const auto top = window.at ({ 3.0f, 2.0f }), bottom = window.at ({ 3.0f, 499.0f });
+        EXPECT_TRUE (coloursMatch (top, gradientTop, 2));
+        EXPECT_TRUE (coloursMatch (bottom, gradientBottom, 2));
+        EXPECT_GT (top.getBrightness(), bottom.getBrightness());
+
+        // The section panel's frame (its left edge at x 14, 1.5 thick): orange at 0.45 over the
+        // panel's fill at 0.72 over the background.
+        const juce::Point<float> frame { 14.75f, 220.0f };
+        EXPECT_TRUE (coloursMatch (window.at (frame), over (over (window.backgroundUnder (frame), Palette::panel.withAlpha (0.72f)),
+                                                            Palette::orange.withAlpha (0.45f))));
+
+        // At their default of 0.5 the twist and pitch arcs run from 7 to 12 o'clock: the knob's
+        // colour at 9, the bare track at 3. The mix arc, at 1, covers the whole track.
+        for (const auto& knob : { KnobArc { "twist", { 14 + 73 + 22, 58 + 173 + 22 }, 0.92f * 19.0f, Palette::orange, knobTrack },
+                                  KnobArc { "pitch", { 14 + 413 + 22, 58 + 173 + 22 }, 0.92f * 19.0f, Palette::cyan, knobTrack },
+                                  KnobArc { "mix", { 170 + 24, 420 + 24 }, 0.92f * 21.0f, Palette::text, Palette::text } })
+        {
+            EXPECT_TRUE (coloursMatch (window.at (knob.nine()), knob.atNine)) << knob.name;
+            EXPECT_TRUE (coloursMatch (window.at (knob.three()), knob.atThree)) << knob.name;
+        }
+
+        // The ON pill's lamp dot (6.12 across, centred 9.06 units into the pill at canvas (482, 68))
+        // is lit: only the editor's timer turns the pill on.
+        EXPECT_TRUE (coloursMatch (window.at ({ 482.0f + 9.06f, 68.0f + 10.0f }), Palette::orange));
+    }
+}

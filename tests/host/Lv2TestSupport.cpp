@@ -1,0 +1,59 @@
+#include "host/Lv2TestSupport.h"
+
+#include <gtest/gtest.h>
+
+juce::File builtLv2Bundle()
+{
+    return juce::File (KRUMB_LV2_BUNDLE_PATH);
+}
+
+juce::String lv2PluginUri()
+{
+    return KRUMB_LV2_URI;
+}
+
+ToolRun runLv2Tool (const juce::StringArray& command, const juce::Array<juce::File>& lv2Folders, const juce::StringArray& environment)
+{
+    juce::StringArray paths;
+    for (const auto& folder : lv2Folders)
+        paths.add (folder.getFullPathName());
+
+    juce::StringArray arguments { "env", "LV2_PATH=" + paths.joinIntoString (":") };
+    arguments.addArray (environment);
+    arguments.addArray (command);
+
+    ToolRun run;
+    juce::ChildProcess process;
+    if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    {
+        ADD_FAILURE() << "cannot start " << arguments.joinIntoString (" ");
+        return run;
+    }
+
+    run.output = process.readAllProcessOutput();
+    if (! process.waitForProcessToFinish (60000))
+        ADD_FAILURE() << arguments.joinIntoString (" ") << " did not finish";
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+void writeStatePreset (const juce::File& folder, const juce::String& label, const juce::MemoryBlock& chunk)
+{
+    const auto bundle = folder.getChildFile ("krumb-test-preset.lv2");
+    ASSERT_TRUE (bundle.createDirectory());
+
+    const juce::String prefixes = "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                                  "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                                  "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                                  "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n";
+    const auto appliesTo = "a pset:Preset ;\n    lv2:appliesTo <" + lv2PluginUri() + "> ;\n";
+
+    ASSERT_TRUE (bundle.getChildFile ("manifest.ttl")
+                     .replaceWithText (prefixes + "<preset.ttl>\n    " + appliesTo + "    rdfs:seeAlso <preset.ttl> .\n"));
+
+    // JUCE's LV2 client keeps its state as the host chunk in JUCE's base-64 text.
+    ASSERT_TRUE (bundle.getChildFile ("preset.ttl")
+                     .replaceWithText (prefixes + "<>\n    " + appliesTo + "    rdfs:label \"" + label + "\" ;\n"
+                                       + "    state:state [ <" + lv2PluginUri() + ":StateString> \"" + chunk.toBase64Encoding()
+                                       + "\" ] .\n"));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Loads a VST3 bundle the way a DAW does: JUCE's VST3 hosting opens the module, asks its
+// factory for the classes, then creates and connects the component and its controller.
+namespace BundleLoader
+{
+    struct Result
+    {
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+        juce::PluginDescription description;
+        juce::String error; // one line; empty when the instance was created
+    };
+
+    Result load (const juce::File& bundle, double sampleRate, int blockSize);
+
+    // Where a per-user install keeps the plug-in: ~/.vst3/Krumb.vst3.
+    juce::File installedBundle();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
+
+// Parameters as a host reaches them: by the plug-in's parameter ID and with real values
+// (0.8, -6 dB), converted by the plug-in's own value text rather than by ranges copied here.
+namespace HostParameters
+{
+    // The host's parameter for a Krumb parameter ID; hosts list them in the plug-in's ID order.
+    juce::AudioProcessorParameter* find (juce::AudioProcessor& processor, const juce::String& id);
+
+    // The real value that a normalised value stands for, read from the parameter's value text;
+    // a switch, whose text is not a number, reads as 0 or 1.
+    double realValueAt (const juce::AudioProcessorParameter& parameter, float normalised);
+
+    struct Applied
+    {
+        double value;       // the real value the parameter holds now
+        bool limited;       // the requested value lay outside the range
+        double minimum, maximum;
+    };
+
+    // Limits the value to the parameter's range, then sets it through the plug-in's text-to-value
+    // conversion, so the plug-in's own rounding to its step applies.
+    Applied setRealValue (juce::AudioProcessorParameter& parameter, double value);
+
+    // A whole-text decimal number ("0.8", "-6", "1e-3"); nothing for "abc", "1x", "nan" or "".
+    std::optional<double> parseNumber (const juce::String& text);
+}

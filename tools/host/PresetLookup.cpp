@@ -1,0 +1,56 @@
+#include "host/PresetLookup.h"
+#include "presets/FactoryPresets.h"
+#include "presets/PresetFormat.h"
+#include "processor/ParameterIds.h"
+
+#include <cmath>
+#include <limits>
+
+namespace PresetLookup
+{
+    namespace
+    {
+        Result readFile (const juce::File& file)
+        {
+            Result result;
+            const auto xml = PresetFormat::readPresetXml (file);
+
+            if (xml == nullptr)
+            {
+                result.error = file.getFullPathName() + " is not a Krumb preset";
+                return result;
+            }
+
+            const auto preset = juce::ValueTree::fromXml (*xml);
+            const float absent = std::numeric_limits<float>::quiet_NaN();
+
+            for (const auto* id : ParameterIds::sound)
+                if (const float value = PresetFormat::lookupValue (preset, id, absent); ! std::isnan (value))
+                    result.values.emplace_back (id, value);
+
+            return result;
+        }
+    }
+
+    Result find (const juce::String& presetName)
+    {
+        const auto fileName = PresetFormat::fileNameFor (presetName);
+
+        for (const auto& folder : { PresetFormat::factoryFolder(), PresetFormat::userFolder() })
+            if (const auto file = folder.getChildFile (fileName); file.existsAsFile())
+                return readFile (file);
+
+        for (const auto& preset : factoryPresets)
+        {
+            if (presetName == preset.name)
+            {
+                Result result;
+                for (size_t i = 0; i < ParameterIds::sound.size(); ++i)
+                    result.values.emplace_back (ParameterIds::sound[i], preset.values[i]);
+                return result;
+            }
+        }
+
+        return { {}, "no preset named \"" + presetName + "\" in the factory or user presets" };
+    }
+}

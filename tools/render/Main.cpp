@@ -1,0 +1,19 @@
+#include "host/PendingOutput.h"
+#include "host/RenderCommand.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+int main (int argc, char* argv[])
+{
+    // Plug-in hosting needs a message manager; this thread is its message thread.
+    juce::ScopedJuceInitialiser_GUI juce;
+    PendingOutput::removeOnInterrupt();
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    return runRenderCommand (args, std::cout, std::cerr);
+}

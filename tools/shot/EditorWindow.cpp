@@ -1,0 +1,34 @@
+#include "EditorWindow.h"
+
+EditorWindow::EditorWindow (juce::Component& e, juce::Point<int> topLeft) : editor (e)
+{
+    // Opaque, so the window gets a plain visual rather than a translucent one.
+    setOpaque (true);
+    addAndMakeVisible (editor);
+    editor.setTopLeftPosition (0, 0);
+    setBounds (topLeft.x, topLeft.y, editor.getWidth(), editor.getHeight());
+    setAlwaysOnTop (true);
+    addToDesktop (0);
+    setVisible (true);
+}
+
+EditorWindow::~EditorWindow()
+{
+    removeChildComponent (&editor);
+    removeFromDesktop();
+}
+
+void EditorWindow::childBoundsChanged (juce::Component* child)
+{
+    if (child == &editor)
+        setSize (editor.getWidth(), editor.getHeight());
+}
+
+juce::Rectangle<int> EditorWindow::screenArea() const
+{
+    auto* peer = getPeer();
+    if (peer == nullptr || ! isShowing())
+        return {};
+
+    return (peer->getBounds().toDouble() * peer->getPlatformScaleFactor()).getSmallestIntegerContainer();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A plain top-level window on the desktop showing one plug-in editor, as a host shows it:
+// no title bar of its own, always the editor's size, and kept above other windows so that
+// nothing covers it. The editor stays owned by the caller.
+class EditorWindow : public juce::Component
+{
+public:
+    EditorWindow (juce::Component& editor, juce::Point<int> topLeft);
+    ~EditorWindow() override;
+
+    void childBoundsChanged (juce::Component* child) override;
+
+    // Where the window lies on the X screen, in physical pixels; empty while it is not showing.
+    juce::Rectangle<int> screenArea() const;
+
+private:
+    juce::Component& editor;
+};

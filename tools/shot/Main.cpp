@@ -1,0 +1,31 @@
+#include "EditorShot.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+int main (int argc, char* argv[])
+{
+    // This thread is the message thread: it runs the window and drives the plug-in's editor.
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    const auto parsed = ShotOptions::parse (args);
+    if (parsed.options.help)
+    {
+        std::cout << ShotOptions::usage;
+        return 0;
+    }
+
+    const auto error = parsed.error.isNotEmpty() ? parsed.error : takeEditorShot (parsed.options);
+    if (error.isNotEmpty())
+    {
+        std::cerr << "krumb-editor-shot: " << error << '\n';
+        return 1;
+    }
+
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+// krumb-editor-shot's command line.
+struct ShotOptions
+{
+    juce::File output;
+    juce::File bundle;
+    std::optional<double> scale; // unset: the editor opens at the scale the plug-in holds
+    bool help = false;
+
+    struct Parsed;
+    static Parsed parse (const juce::StringArray& args);
+
+    static const char* const usage;
+};
+
+struct ShotOptions::Parsed
+{
+    ShotOptions options;
+    juce::String error; // one line; empty when the command line is usable
+};
