@@ -1,5 +1,7 @@
 #include "BenchSections.h"
 
+#include "support/TemporaryHome.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -12,6 +14,51 @@
 
 namespace
 {
+    const char* const usage =
+        "usage: krumb-bench [SECTION...] [--repetitions N] [--plugin PATH]\n"
+        "       krumb-bench --write-host-input FILE\n"
+        "\n"
+        "Sections: engine, over-time, memory, host-memory, editor; none given runs them all.\n"
+        "--write-host-input writes the host-path benchmark's input (60 s stereo noise, 48 kHz WAV).\n";
+
+    const char* const sections[] { "engine", "over-time", "memory", "host-memory", "editor" };
+
+    struct Options
+    {
+        std::vector<std::string> sections;
+        int repetitions = 7;
+        juce::File bundle { KRUMB_BUNDLE_PATH };
+        juce::File hostInput;
+        std::string error;
+
+        bool wants (const char* section) const
+        {
+            return sections.empty() || std::find (sections.begin(), sections.end(), section) != sections.end();
+        }
+    };
+
+    Options parse (int argc, char** argv)
+    {
+        Options options;
+        for (int i = 1; i < argc; ++i)
+        {
+            const std::string argument = argv[i];
+            const bool hasValue = i + 1 < argc;
+
+            if (argument == "--repetitions" && hasValue)
+                options.repetitions = std::max (1, std::atoi (argv[++i]));
+            else if (argument == "--plugin" && hasValue)
+                options.bundle = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
+            else if (argument == "--write-host-input" && hasValue)
+                options.hostInput = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
+            else if (std::find (std::begin (sections), std::end (sections), argument) != std::end (sections))
+                options.sections.push_back (argument);
+            else
+                options.error = "unknown argument " + argument;
+        }
+        return options;
+    }
+
     std::string cpuModel()
     {
         std::ifstream cpuinfo ("/proc/cpuinfo");
@@ -31,39 +78,34 @@ namespace
         getloadavg (load, 1);
         std::printf ("krumb-bench %s, CPU: %s, load average at start %.2f\n", date, cpuModel().c_str(), load[0]);
     }
-
-    bool wanted (int argc, char** argv, const char* section)
-    {
-        bool anySection = false;
-        for (int i = 1; i < argc; ++i)
-        {
-            if (std::strcmp (argv[i], section) == 0)
-                return true;
-            anySection = anySection || argv[i][0] != '-';
-        }
-        return ! anySection;
-    }
-
-    int repetitionsOption (int argc, char** argv)
-    {
-        for (int i = 1; i + 1 < argc; ++i)
-            if (std::strcmp (argv[i], "--repetitions") == 0)
-                return std::max (1, std::atoi (argv[i + 1]));
-        return 7;
-    }
 }
 
-// Usage: krumb-bench [engine] [over-time] [memory] [--repetitions N]; no section runs them all.
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    printHeader();
+    const auto options = parse (argc, argv);
+    if (! options.error.empty())
+    {
+        std::fprintf (stderr, "krumb-bench: %s\n%s", options.error.c_str(), usage);
+        return 2;
+    }
 
-    if (wanted (argc, argv, "engine"))
-        runEngineCost (repetitionsOption (argc, argv));
-    if (wanted (argc, argv, "over-time"))
+    // A private home for the whole run: the editor installs the factory presets into it.
+    TemporaryHome home;
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    if (options.hostInput != juce::File())
+        return writeHostInput (options.hostInput) ? 0 : 1;
+
+    printHeader();
+    if (options.wants ("engine"))
+        runEngineCost (options.repetitions);
+    if (options.wants ("over-time"))
         runCostOverTime();
-    if (wanted (argc, argv, "memory"))
+    if (options.wants ("memory"))
         runEngineMemory();
+    if (options.wants ("host-memory"))
+        runHostMemory (options.bundle);
+    if (options.wants ("editor"))
+        runEditor();
     return 0;
 }

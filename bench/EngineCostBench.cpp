@@ -4,6 +4,7 @@
 #include "MandatoryWorkFloor.h"
 #include "Stopwatch.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -36,17 +37,34 @@ namespace
         return timing;
     }
 
-    Timing timeFloor (const std::vector<std::vector<float>>& input, const std::vector<std::vector<float>>& engineOutput,
-                      double sampleRate, const ParameterSetting& setting, int repetitions, double& tanhPerFrame)
+    // The floor is timed after every engine row, so that a busy moment of the machine cannot
+    // raise it for the whole group; its minimum over all of them is kept.
+    class FloorTimer
     {
-        MandatoryWorkFloor floor (sampleRate, settingValue (setting, "growl", 0.3f), settingValue (setting, "air", 0.25f),
-                                  settingValue (setting, "mix", 1.0f), settingValue (setting, "gain", 0.0f));
-        tanhPerFrame = floor.tanhCallsPerFrame (engineOutput);
+    public:
+        FloorTimer (const std::vector<std::vector<float>>& in, double sampleRate, const ParameterSetting& setting)
+            : input (in), output (in),
+              floor (sampleRate, settingValue (setting, "growl", 0.3f), settingValue (setting, "air", 0.25f),
+                     settingValue (setting, "mix", 1.0f), settingValue (setting, "gain", 0.0f))
+        {
+        }
 
-        auto output = input;
-        floor.process (input, engineOutput, output); // warm-up
-        return timeRepetitions (repetitions, [] {}, [&] { floor.process (input, engineOutput, output); });
-    }
+        void time (const std::vector<std::vector<float>>& engineOutput, int repetitions)
+        {
+            tanhPerFrame = floor.tanhCallsPerFrame (engineOutput);
+            floor.process (input, engineOutput, output); // warm-up
+            const auto timing = timeRepetitions (repetitions, [] {}, [&] { floor.process (input, engineOutput, output); });
+            minimum = minimum == 0.0 ? timing.minimum : std::min (minimum, timing.minimum);
+        }
+
+        double minimum = 0.0;
+        double tanhPerFrame = 0.0;
+
+    private:
+        const std::vector<std::vector<float>>& input;
+        std::vector<std::vector<float>> output;
+        MandatoryWorkFloor floor;
+    };
 }
 
 void runEngineCost (int repetitions)
@@ -65,14 +83,17 @@ void runEngineCost (int repetitions)
                 const auto input = makeNoise (channels, frames);
 
                 std::vector<std::vector<float>> engineOutput;
+                FloorTimer floor (input, sampleRate, setting);
                 std::vector<Row> rows;
                 for (const int blockSize : hostBlockSizes)
+                {
                     rows.push_back ({ blockSize, timeEngine (input, channels, sampleRate, blockSize, setting, repetitions,
                                                              rows.empty() ? &engineOutput : nullptr) });
+                    floor.time (engineOutput, repetitions);
+                }
 
-                double tanhPerFrame = 0.0;
-                const auto floor = timeFloor (input, engineOutput, sampleRate, setting, repetitions, tanhPerFrame);
                 const double floorPerFrame = floor.minimum / frames;
+                const double tanhPerFrame = floor.tanhPerFrame;
 
                 for (const auto& row : rows)
                 {

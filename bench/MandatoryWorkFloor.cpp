@@ -69,9 +69,11 @@ void MandatoryWorkFloor::process (const std::vector<std::vector<float>>& input,
         {
             const float dry = c == 0 ? L : R;
             const float engineSample = engineOutput[c][(size_t) i];
+            // The clipper's tanh takes the mixed voice, as in the engine, so it waits for the voice's
+            // tanh calls; where it runs is taken from the engine's own output.
             float shaped = ((1.0f - smoothedMix) * dry + smoothedMix * v) * smoothedGain;
             if (clipped (engineSample))
-                shaped = 0.9f + 0.6f * std::tanh ((std::abs (engineSample) - clipThreshold) / 0.6f);
+                shaped = 0.9f + 0.6f * std::tanh ((std::abs (shaped) - clipThreshold) / 0.6f);
             output[c][(size_t) i] = (dry - shaped) * smoothedBypass + shaped;
         }
     }
