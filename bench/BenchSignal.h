@@ -2,6 +2,7 @@
 
 #include "processor/KrumbAudioProcessor.h"
 
+#include <memory>
 #include <vector>
 
 // A named set of parameter values, applied to a processor through its parameters.

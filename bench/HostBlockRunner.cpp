@@ -1,5 +1,7 @@
 #include "HostBlockRunner.h"
 
+#include <algorithm>
+
 HostBlockRunner::HostBlockRunner (const std::vector<std::vector<float>>& source, int blockSize)
     : input (source), work (source)
 {

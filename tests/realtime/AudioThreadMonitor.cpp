@@ -1,26 +1,18 @@
 #include "AudioThreadMonitor.h"
 
+#include "support/AllocatorHooks.h"
+
 #include <atomic>
-#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 #include <dlfcn.h>
-#include <malloc.h>
 #include <pthread.h>
 
-// The test binary replaces the global allocation functions and interposes the mutex calls so
-// that every event passes through here; the real work is forwarded to glibc unchanged.
-
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-    void* __libc_memalign (size_t, size_t);
-    void __libc_free (void*);
-}
+// The test binary replaces the allocation functions (AllocatorHooks.cpp, and operator new and
+// delete below, which end there) and interposes the mutex calls, so that every event passes
+// through here; the real work is done by glibc unchanged.
 
 namespace
 {
@@ -37,25 +29,28 @@ namespace
             counter.fetch_add (1, std::memory_order_relaxed);
     }
 
-    void* allocate (size_t size, size_t alignment)
-    {
-        count (allocations);
-        return alignment <= alignof (std::max_align_t) ? __libc_malloc (size)
-                                                       : __libc_memalign (alignment, size);
-    }
-
-    void release (void* p) noexcept
-    {
-        if (p != nullptr)
-            count (deallocations);
-        __libc_free (p);
-    }
-
     void* allocateOrThrow (size_t size, size_t alignment)
     {
-        if (void* p = allocate (size == 0 ? 1 : size, alignment))
-            return p;
-        throw std::bad_alloc();
+        size = size == 0 ? 1 : size;
+        void* p = alignment <= alignof (std::max_align_t)
+                    ? std::malloc (size)
+                    : std::aligned_alloc (alignment, (size + alignment - 1) / alignment * alignment); // whole alignments
+
+        if (p == nullptr)
+            throw std::bad_alloc();
+        return p;
+    }
+
+    void* allocateOrNull (size_t size, size_t alignment) noexcept
+    {
+        try
+        {
+            return allocateOrThrow (size, alignment);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return nullptr;
+        }
     }
 
     using MutexCall = int (*) (pthread_mutex_t*);
@@ -85,32 +80,11 @@ AudioThreadEvents watchThisThread (const std::function<void()>& work)
     return { allocations.load(), deallocations.load(), mutexLocks.load() };
 }
 
+void heapBlockAllocated (void*, size_t) noexcept { count (allocations); }
+void heapBlockReleased (void*, size_t) noexcept { count (deallocations); }
+
 extern "C"
 {
-    void* malloc (size_t size) noexcept { return allocate (size, 0); }
-    void* calloc (size_t elements, size_t size) noexcept { count (allocations); return __libc_calloc (elements, size); }
-    void free (void* p) noexcept { release (p); }
-
-    void* realloc (void* p, size_t size) noexcept
-    {
-        if (p != nullptr)
-            count (deallocations);
-        if (size != 0 || p == nullptr)
-            count (allocations);
-        return __libc_realloc (p, size);
-    }
-
-    void* memalign (size_t alignment, size_t size) noexcept { count (allocations); return __libc_memalign (alignment, size); }
-    void* aligned_alloc (size_t alignment, size_t size) noexcept { return memalign (alignment, size); }
-
-    int posix_memalign (void** result, size_t alignment, size_t size) noexcept
-    {
-        if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
-            return EINVAL;
-        *result = memalign (alignment, size);
-        return *result != nullptr ? 0 : ENOMEM;
-    }
-
     int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
     {
         count (mutexLocks);
@@ -128,20 +102,20 @@ void* operator new (size_t size) { return allocateOrThrow (size, 0); }
 void* operator new[] (size_t size) { return allocateOrThrow (size, 0); }
 void* operator new (size_t size, std::align_val_t a) { return allocateOrThrow (size, (size_t) a); }
 void* operator new[] (size_t size, std::align_val_t a) { return allocateOrThrow (size, (size_t) a); }
-void* operator new (size_t size, const std::nothrow_t&) noexcept { return allocate (size == 0 ? 1 : size, 0); }
-void* operator new[] (size_t size, const std::nothrow_t&) noexcept { return allocate (size == 0 ? 1 : size, 0); }
-void* operator new (size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return allocate (size == 0 ? 1 : size, (size_t) a); }
-void* operator new[] (size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return allocate (size == 0 ? 1 : size, (size_t) a); }
+void* operator new (size_t size, const std::nothrow_t&) noexcept { return allocateOrNull (size, 0); }
+void* operator new[] (size_t size, const std::nothrow_t&) noexcept { return allocateOrNull (size, 0); }
+void* operator new (size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return allocateOrNull (size, (size_t) a); }
+void* operator new[] (size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return allocateOrNull (size, (size_t) a); }
 
-void operator delete (void* p) noexcept { release (p); }
-void operator delete[] (void* p) noexcept { release (p); }
-void operator delete (void* p, size_t) noexcept { release (p); }
-void operator delete[] (void* p, size_t) noexcept { release (p); }
-void operator delete (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete (void* p, size_t, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, size_t, std::align_val_t) noexcept { release (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { release (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { release (p); }
-void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
-void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, size_t) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }

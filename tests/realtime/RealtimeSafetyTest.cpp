@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -47,6 +48,7 @@ TEST (AudioThreadMonitor, CountsAllocationsAndLocksOnTheWatchedThread)
 
     const std::vector<ControlCase> cases {
         { "operator new", [] { sink = ::operator new (16); ::operator delete (sink); }, true, false },
+        { "aligned operator new", [] { sink = ::operator new (100, std::align_val_t (64)); ::operator delete (sink, std::align_val_t (64)); }, true, false },
         { "malloc", [] { sink = std::malloc (16); std::free (sink); }, true, false },
         { "calloc", [] { sink = std::calloc (4, 4); std::free (sink); }, true, false },
         { "vector growth", [] { std::vector<float> v (100); sink = v.data(); }, true, false },
