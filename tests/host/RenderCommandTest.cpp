@@ -116,6 +116,25 @@ TEST_F (RenderCommand, RendersAFloatWavExactlyAsTheProcessorDoes)
     EXPECT_EQ (folderContents(), juce::StringArray ({ "in.wav", "out.wav" }));
 }
 
+// The host's own work alone: the plug-in is loaded and set, but its processing is never called.
+TEST_F (RenderCommand, PassthroughWritesTheInputUnprocessed)
+{
+    const auto input = writeFloatInput ("in.wav");
+
+    const auto result = run ({ path ("in.wav"), path ("out.wav"), "--set", "mix=1", "--block", "64", "--passthrough" });
+    ASSERT_EQ (result.code, 0) << result.err;
+
+    const auto output = readAudio (file ("out.wav"));
+    ASSERT_EQ (output.audio.getNumChannels(), 2);
+    ASSERT_EQ (output.audio.getNumSamples(), 24000 + 12000);
+
+    juce::AudioBuffer<float> expected (2, 24000 + 12000);
+    expected.clear();
+    for (int channel = 0; channel < 2; ++channel)
+        expected.copyFrom (channel, 0, input, channel, 0, 24000);
+    EXPECT_EQ (largestDifference (output.audio, expected), 0.0f);
+}
+
 TEST_F (RenderCommand, KeepsTheInputsFormatBitDepthRateAndChannels)
 {
     struct Case { const char* extension; int bits; double sampleRate; int numChannels; };

@@ -20,7 +20,8 @@ namespace BlockRenderer
     }
 
     bool render (juce::AudioProcessor& processor, juce::AudioSource& source, juce::int64 numSamples,
-                 int numChannels, int blockSize, const BlockStart& beforeBlock, const BlockSink& sink)
+                 int numChannels, int blockSize, const BlockStart& beforeBlock, const BlockSink& sink,
+                 bool callProcessor)
     {
         juce::AudioBuffer<float> storage (numChannels, blockSize);
         juce::MidiBuffer midi;
@@ -36,7 +37,8 @@ namespace BlockRenderer
 
             source.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
             midi.clear();
-            processor.processBlock (block, midi);
+            if (callProcessor)
+                processor.processBlock (block, midi);
 
             if (! sink (block))
                 return false;

@@ -17,6 +17,8 @@ namespace BlockRenderer
     // Pulls numSamples from source in blocks of blockSize (the last one may be shorter), runs each
     // through the processor and hands it to sink. beforeBlock runs ahead of every block, the place to
     // move parameters or report progress. Returns false as soon as the sink refuses a block.
+    // Without callProcessor the blocks reach the sink unprocessed: the host's own work alone.
     bool render (juce::AudioProcessor& processor, juce::AudioSource& source, juce::int64 numSamples,
-                 int numChannels, int blockSize, const BlockStart& beforeBlock, const BlockSink& sink);
+                 int numChannels, int blockSize, const BlockStart& beforeBlock, const BlockSink& sink,
+                 bool callProcessor = true);
 }

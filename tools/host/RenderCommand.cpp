@@ -186,7 +186,8 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
         return writer->writeFromAudioSampleBuffer (block, 0, block.getNumSamples());
     };
 
-    const bool rendered = BlockRenderer::render (plugin, *signal.source, totalSamples, signal.numChannels, options.blockSize, showProgress, write);
+    const bool rendered = BlockRenderer::render (plugin, *signal.source, totalSamples, signal.numChannels, options.blockSize,
+                                                 showProgress, write, ! options.passthrough);
     progress.finish();
     writer.reset(); // completes the file's header
 

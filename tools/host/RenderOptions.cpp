@@ -20,6 +20,8 @@ const char* const RenderOptions::usage =
     "  --block N            host block size in samples (default 512)\n"
     "  --plugin PATH        the Krumb.vst3 bundle to load (default ~/.vst3/Krumb.vst3)\n"
     "  --quiet              no progress bar (it appears on stderr for renders that take a while)\n"
+    "  --passthrough        load and prepare the plug-in but never call its processing: the\n"
+    "                       input is written unchanged (for timing the host's own work)\n"
     "  --help               this text\n";
 
 namespace
@@ -82,6 +84,8 @@ RenderOptions::Parsed RenderOptions::parse (const juce::StringArray& args)
 
         if (argument == "--quiet")
             options.quiet = true;
+        else if (argument == "--passthrough")
+            options.passthrough = true;
         else if (argument == "--demo")
             options.demo = true;
         else if (argument == "--preset" || argument == "--block" || argument == "--plugin")

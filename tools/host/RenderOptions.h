@@ -16,6 +16,7 @@ struct RenderOptions
     int blockSize = 512;
     juce::File bundle;
     bool quiet = false;
+    bool passthrough = false; // everything but the plug-in's processing call, to time the host alone
     bool help = false;
 
     static constexpr int maximumBlockSize = 65536;

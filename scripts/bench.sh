@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Sets everything up, builds the benchmarks and prints every figure.
+#   scripts/bench.sh [SECTION...] [--repetitions N] [--plugin PATH]
+# Sections: engine, over-time, memory, host-memory, editor (in process, krumb-bench) and
+# host-path (the bundle rendered by krumb-render, timed by hyperfine); none given runs them all.
+# Figures are only meaningful on a quiet machine: the load average is printed first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${KRUMB_BUILD_DIR:-$root/build}"
+bench="$build/bench/krumb-bench"
+render="$build/tools/krumb-render"
+bundle="$build/plugin/Krumb_artefacts/Release/VST3/Krumb.vst3"
+
+sections=()
+options=()
+while (($#)); do
+    case "$1" in
+        --repetitions | --plugin)
+            options+=("$1" "${2:?$1 needs a value}")
+            [[ $1 == --plugin ]] && bundle=$(realpath "$2")
+            shift 2 ;;
+        *) sections+=("$1"); shift ;;
+    esac
+done
+
+wants() { ((${#sections[@]} == 0)) || [[ " ${sections[*]} " == *" $1 "* ]]; }
+in_process=()
+for section in ${sections[@]+"${sections[@]}"}; do
+    [[ $section == host-path ]] || in_process+=("$section")
+done
+
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" --target krumb-bench krumb-render >/dev/null
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+if ((${#sections[@]} == 0 || ${#in_process[@]} > 0)); then
+    "$bench" ${in_process[@]+"${in_process[@]}"} ${options[@]+"${options[@]}"}
+fi
+
+if wants host-path; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    "$bench" --write-host-input "$work/in.wav"
+
+    echo
+    echo "== Host path: krumb-render, 60 s of stereo noise at 48000 Hz in blocks of 64, through the bundle"
+    echo "   and through the same host path with the processing call left out (--passthrough)"
+    echo
+    command=$(printf '%q ' "$render" "$work/in.wav" "$work/out.wav" --block 64 --quiet --plugin "$bundle")
+    hyperfine --shell=none --warmup 1 --runs 10 --style basic \
+        --command-name "plug-in" "$command" \
+        --command-name "pass-through" "$command --passthrough"
+fi

@@ -1,0 +1,164 @@
+#include "AudioThreadMonitor.h"
+
+#include "processor/KrumbAudioProcessor.h"
+#include "processor/ParameterIds.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+    // Keeps the optimiser from removing an allocation whose result is otherwise unused.
+    void* volatile sink = nullptr;
+
+    struct ControlCase
+    {
+        const char* name;
+        std::function<void()> work;
+        bool allocates;
+        bool locks;
+    };
+
+    AudioThreadEvents operator+ (AudioThreadEvents a, const AudioThreadEvents& b)
+    {
+        return { a.allocations + b.allocations, a.deallocations + b.deallocations, a.mutexLocks + b.mutexLocks };
+    }
+
+    void fillWithNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (c, i, random.nextFloat() * 1.6f - 0.8f);
+    }
+}
+
+// The counting must be able to fail: each of these, done on the watched thread, is seen.
+TEST (AudioThreadMonitor, CountsAllocationsAndLocksOnTheWatchedThread)
+{
+    std::mutex mutex;
+    juce::CriticalSection section;
+
+    const std::vector<ControlCase> cases {
+        { "operator new", [] { sink = ::operator new (16); ::operator delete (sink); }, true, false },
+        { "aligned operator new", [] { sink = ::operator new (100, std::align_val_t (64)); ::operator delete (sink, std::align_val_t (64)); }, true, false },
+        { "malloc", [] { sink = std::malloc (16); std::free (sink); }, true, false },
+        { "calloc", [] { sink = std::calloc (4, 4); std::free (sink); }, true, false },
+        { "vector growth", [] { std::vector<float> v (100); sink = v.data(); }, true, false },
+        { "std::mutex", [&] { const std::lock_guard<std::mutex> lock (mutex); }, false, true },
+        { "try_lock", [&] { if (mutex.try_lock()) mutex.unlock(); }, false, true },
+        { "juce::CriticalSection", [&] { const juce::ScopedLock lock (section); }, false, true },
+        { "arithmetic only", [] { sink = reinterpret_cast<void*> ((size_t) std::atof ("1") + 7); }, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto events = watchThisThread (c.work);
+        EXPECT_EQ (events.allocations > 0, c.allocates) << c.name;
+        EXPECT_EQ (events.deallocations > 0, c.allocates) << c.name;
+        EXPECT_EQ (events.mutexLocks > 0, c.locks) << c.name;
+    }
+}
+
+TEST (AudioThreadMonitor, IgnoresOtherThreads)
+{
+    std::atomic<bool> go { false }, done { false };
+    std::mutex mutex;
+
+    std::thread other ([&] {
+        while (! go.load())
+            std::this_thread::yield();
+        std::vector<float> v (100);
+        sink = v.data();
+        const std::lock_guard<std::mutex> lock (mutex);
+        done = true;
+    });
+
+    const auto events = watchThisThread ([&] {
+        go = true;
+        while (! done.load()) {}
+    });
+    other.join();
+
+    EXPECT_EQ (events.allocations, 0);
+    EXPECT_EQ (events.deallocations, 0);
+    EXPECT_EQ (events.mutexLocks, 0);
+}
+
+class RealtimeProcessBlock : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+// Every host block size, with all nine parameters moved before every block: processBlock
+// neither allocates, frees nor locks.
+TEST_P (RealtimeProcessBlock, NeitherAllocatesNorLocks)
+{
+    const auto [blockSize, channels] = GetParam();
+
+    KrumbAudioProcessor processor;
+    if (channels == 1)
+    {
+        juce::AudioProcessor::BusesLayout mono;
+        mono.inputBuses.add (juce::AudioChannelSet::mono());
+        mono.outputBuses.add (juce::AudioChannelSet::mono());
+        ASSERT_TRUE (processor.setBusesLayout (mono));
+    }
+    processor.prepareToPlay (48000.0, 256);
+
+    std::vector<juce::RangedAudioParameter*> parameters;
+    for (const auto* id : ParameterIds::all)
+        parameters.push_back (processor.apvts.getParameter (id));
+
+    juce::AudioBuffer<float> buffer (channels, blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+    const auto processOneBlock = [&] { processor.processBlock (buffer, midi); };
+
+    // At least a second of audio, so that many slices are chosen, replayed and faded.
+    const int numBlocks = std::max (4, 48000 / blockSize + 1);
+    AudioThreadEvents total;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        for (auto* parameter : parameters)
+            parameter->setValueNotifyingHost (random.nextFloat());
+        fillWithNoise (buffer, random);
+
+        total = total + watchThisThread (processOneBlock);
+    }
+
+    EXPECT_EQ (total.allocations, 0);
+    EXPECT_EQ (total.deallocations, 0);
+    EXPECT_EQ (total.mutexLocks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (HostBlocks, RealtimeProcessBlock,
+                          ::testing::Combine (::testing::Values (1, 63, 256, 1000, 8192), ::testing::Values (1, 2)),
+                          [] (const auto& info) {
+                              return "block" + std::to_string (std::get<0> (info.param))
+                                   + (std::get<1> (info.param) == 1 ? "_mono" : "_stereo");
+                          });
+
+// A repeated prepare at the same rate with no larger block keeps the capture buffer; a new
+// rate must rebuild it, which the monitor sees.
+TEST (RealtimePrepare, SameRateAndSmallerBlockAllocatesNothing)
+{
+    struct Case { double sampleRate; int blockSize; bool allocates; };
+    const Case cases[] { { 48000.0, 64, false }, { 48000.0, 256, false }, { 96000.0, 256, true } };
+
+    for (const auto& c : cases)
+    {
+        KrumbAudioProcessor processor;
+        processor.prepareToPlay (48000.0, 256);
+
+        const auto events = watchThisThread ([&] { processor.prepareToPlay (c.sampleRate, c.blockSize); });
+
+        EXPECT_EQ (events.allocations > 0, c.allocates) << c.sampleRate << " " << c.blockSize;
+        EXPECT_EQ (events.mutexLocks, 0) << c.sampleRate << " " << c.blockSize;
+    }
+}
