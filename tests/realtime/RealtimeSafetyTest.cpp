@@ -139,9 +139,9 @@ TEST_P (RealtimeProcessBlock, NeitherAllocatesNorLocks)
 
 INSTANTIATE_TEST_SUITE_P (HostBlocks, RealtimeProcessBlock,
                           ::testing::Combine (::testing::Values (1, 63, 256, 1000, 8192), ::testing::Values (1, 2)),
-                          [] (const auto& info) {
-                              return "block" + std::to_string (std::get<0> (info.param))
-                                   + (std::get<1> (info.param) == 1 ? "_mono" : "_stereo");
+                          [] (const auto& testInfo) {
+                              return "block" + std::to_string (std::get<0> (testInfo.param))
+                                   + (std::get<1> (testInfo.param) == 1 ? "_mono" : "_stereo");
                           });
 
 // A repeated prepare at the same rate with no larger block keeps the capture buffer; a new
