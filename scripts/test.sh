@@ -15,7 +15,13 @@ trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 export DISPLAY="$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
-trap 'kill $! $xvfb_pid 2>/dev/null || true' EXIT
+openbox_pid=$!
+trap 'kill $openbox_pid $xvfb_pid 2>/dev/null || true' EXIT
+# Windows only show once the window manager has announced itself.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+done
 
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"
