@@ -6,6 +6,7 @@ packages=(
     cmake g++ make pkg-config ccache git
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-14 libclang-rt-14-dev llvm-14
     xvfb xauth openbox x11-utils imagemagick
     fonts-dejavu-core
     hyperfine

@@ -133,7 +133,11 @@ void GlitchEngine::process (float* left, float* right, int numSamples)
         const float R = right != nullptr ? right[i] : L;
         const float mono = right != nullptr ? (R + L) * 0.5f : L;
 
-        capture[writeIndex] = mono;
+        // A non-finite sample is recorded as silence: kept, it would come back in every later
+        // slice and turn the air filter's state non-finite for good.
+        const float kept = std::isfinite (mono) ? mono : 0.0f;
+
+        capture[writeIndex] = kept;
         writeIndex = (writeIndex + 1) % n;
 
         // 3: scheduling
@@ -162,9 +166,11 @@ void GlitchEngine::process (float* left, float* right, int numSamples)
             v = std::tanh (v * drive) * growlNorm;
 
         // 7: air, a high-passed copy of the dry input (the filter always runs)
-        const float y = mono * airFilter.b0 + airFilter.z1;
-        airFilter.z1 = (mono * airFilter.b1 - y * airFilter.a1) + airFilter.z2;
-        airFilter.z2 = mono * airFilter.b2 - y * airFilter.a2;
+        const float y = kept * airFilter.b0 + airFilter.z1;
+        airFilter.z1 = (kept * airFilter.b1 - y * airFilter.a1) + airFilter.z2;
+        airFilter.z2 = kept * airFilter.b2 - y * airFilter.a2;
+        if (! (std::isfinite (airFilter.z1) && std::isfinite (airFilter.z2)))
+            airFilter.z1 = airFilter.z2 = 0.0f; // overflowed on a huge input: start afresh
         if (A > 0.001f)
             v = v + (A * y) * 1.4f;
 

@@ -21,14 +21,21 @@ void KrumbAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     if (xml == nullptr || ! xml->hasTagName (PresetFormat::stateType.toString()))
         return;
 
-    const auto restored = juce::ValueTree::fromXml (*xml);
+    auto restored = juce::ValueTree::fromXml (*xml);
+
+    // Without a "value" the framework gives the parameter its default.
+    for (auto child : restored)
+        if (PresetFormat::readsAsNaN (child.getProperty ("value")))
+            child.removeProperty ("value", nullptr);
+
     apvts.replaceState (restored);
 
     const auto name = restored.getProperty (PresetFormat::presetNameProperty, "Init").toString();
     currentPresetName = name.isEmpty() ? juce::String ("Init") : name;
     currentPresetIsFactory = (bool) restored.getProperty (PresetFormat::presetIsFactoryProperty, true);
 
-    const auto scale = (float) (double) restored.getProperty (PresetFormat::uiScaleProperty, 1.0);
+    const auto storedScale = restored.getProperty (PresetFormat::uiScaleProperty, 1.0);
+    const auto scale = PresetFormat::readsAsNaN (storedScale) ? 1.0f : (float) (double) storedScale;
     uiScale.store (juce::jlimit (0.6f, 1.3f, scale));
 
     juce::MessageManager::callAsync ([weakThis = juce::WeakReference<KrumbAudioProcessor> (this)]

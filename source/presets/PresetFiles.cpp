@@ -53,10 +53,8 @@ juce::File KrumbAudioProcessor::saveUserPreset (const juce::String& name)
 
     const auto target = folder.getChildFile (PresetFormat::fileNameFor (trimmed));
 
-    // XmlElement::writeTo writes a temporary file beside the target and then replaces it,
-    // so a failed write never leaves a truncated preset behind.
     const auto xml = copy.createXml();
-    if (xml == nullptr || ! xml->writeTo (target))
+    if (xml == nullptr || ! PresetFormat::writeXml (*xml, target))
         return {};
 
     currentPresetName = trimmed;

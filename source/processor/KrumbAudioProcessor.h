@@ -61,6 +61,7 @@ private:
 
     GlitchEngine engine;
     std::array<std::atomic<float>*, ParameterIds::all.size()> rawValues {};
+    std::array<float, ParameterIds::all.size()> defaultValues {}; // stands in for a non-finite value
     juce::AudioParameterBool* bypassParameter = nullptr;
 
 public:
