@@ -50,13 +50,13 @@ crashes="$root/build-asan/fuzz-crashes"
 mkdir -p "$crashes"
 
 # fuzz <target> <corpus> [libFuzzer options...]: new inputs go to a scratch corpus in the
-# build tree; the checked-in corpus is only read.
+# build tree; the checked-in corpus is only read. An input that takes over 10 s counts as a hang.
 fuzz() {
     local target=$1 corpus=$2
     shift 2
     local scratch="$root/build-asan/fuzz-corpus/$target"
     mkdir -p "$scratch"
-    "$fuzz_dir/$target" -max_total_time="$fuzz_seconds" -artifact_prefix="$crashes/$target-" "$@" \
+    "$fuzz_dir/$target" -max_total_time="$fuzz_seconds" -timeout=10 -artifact_prefix="$crashes/$target-" "$@" \
         "$scratch" "$root/tests/fuzz/corpus/$corpus" >"$fuzz_dir/$target.log" 2>&1
 }
 

@@ -53,6 +53,14 @@ void GlitchEngine::computeCoefficients()
     bypassCoeff = 1.0f - std::exp ((float) (-1.0 / (sampleRate * 0.005)));
     mixGainCoeff = 1.0f - std::exp ((float) (-1.0 / (sampleRate * 0.01)));
 
+    // Up to 11 kHz, 5500 Hz is at or above the Nyquist frequency: there is no band above it to
+    // pass, and the high-pass below would be unstable there (poles outside the unit circle).
+    if (sampleRate <= 2.0 * 5500.0)
+    {
+        airFilter = Biquad { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+        return;
+    }
+
     // RBJ high-pass at 5500 Hz, Q 0.7 (the divisor is 2Q as a float), in double precision.
     const double w0 = 34557.51918948772 / sampleRate;
     const double alpha = std::sin (w0) / 1.399999976158142;

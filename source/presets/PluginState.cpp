@@ -1,5 +1,6 @@
 #include "processor/KrumbAudioProcessor.h"
 #include "presets/PresetFormat.h"
+#include "presets/XmlText.h"
 
 void KrumbAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -15,8 +16,26 @@ void KrumbAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+namespace
+{
+    // The text of the framework's XML-in-binary block (magic number, length, text), checked
+    // before the framework parses it. A block too short to hold text is the framework's to refuse.
+    bool chunkTextIsSafeToParse (const void* data, int sizeInBytes)
+    {
+        if (sizeInBytes <= 8)
+            return true;
+
+        const auto storedLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+        const auto length = juce::jmin (sizeInBytes - 8, storedLength);
+        return length <= 0 || XmlText::isSafeToParse (static_cast<const char*> (data) + 8, (size_t) length);
+    }
+}
+
 void KrumbAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! chunkTextIsSafeToParse (data, sizeInBytes))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (PresetFormat::stateType.toString()))
         return;

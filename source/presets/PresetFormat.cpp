@@ -1,4 +1,5 @@
 #include "PresetFormat.h"
+#include "XmlText.h"
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ namespace PresetFormat
         if (! file.existsAsFile())
             return nullptr;
 
-        auto xml = juce::parseXML (file);
+        auto xml = XmlText::parseFile (file);
         if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
             return nullptr;
 

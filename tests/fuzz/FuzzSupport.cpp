@@ -8,7 +8,9 @@
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     static TemporaryHome home;
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Never destroyed: at exit the framework's own statics, made later, would already be gone.
+    static const auto* juce = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (juce);
     return 0;
 }
 

@@ -9,7 +9,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     KrumbAudioProcessor processor;
     const auto file = processor.getUserPresetFolder().getChildFile ("Fuzzed.xml");
     file.getParentDirectory().createDirectory();
-    require (file.replaceWithData (data, size), "the input is written");
+    file.deleteFile();
+    {
+        juce::FileOutputStream out (file); // an empty input gives an empty file
+        require (out.openedOk() && out.write (data, size), "the input is written");
+    }
 
     const auto before = PresetSnapshot::of (processor);
     if (processor.loadPresetFile (file, false))

@@ -164,8 +164,8 @@ TEST_F (FileSystemFault, PresetOfSeveralMegabytes)
 {
     ASSERT_TRUE (userFolder.createDirectory());
 
-    // Children the loader must walk past before it finds the real one.
-    const auto junk = juce::String::repeatedString ("<Junk id=\"junk\" value=\"" + juce::String::repeatedString ("x", 60) + "\"/>", 80000);
+    // A property the loader ignores, as a host might add to the state tree.
+    const auto junk = "<Notes text=\"" + juce::String::repeatedString ("0123456789", 550000) + "\"/>";
     const auto big = userFolder.getChildFile ("Big.xml");
     ASSERT_TRUE (big.replaceWithText (presetText ("Big", 0.125f, junk)));
     ASSERT_GT (big.getSize(), 5 << 20);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 using namespace AudioBuffers;
 
 namespace
@@ -16,6 +18,15 @@ namespace
                 if (const float x = buffer.getSample (c, i); ! std::isfinite (x) || std::abs (x) > 1.5f)
                     return false;
         return true;
+    }
+
+    // The framework loads the X libraries at run time and unloads them at shut-down; what they
+    // still hold then looks leaked to LeakSanitizer. Kept loaded, it stays reachable.
+    void keepWindowSystemLibrariesLoaded()
+    {
+        for (const auto* name : { "libX11.so.6", "libXext.so.6", "libXrandr.so.2", "libXcursor.so.1",
+                                  "libXinerama.so.1", "libXrender.so.1" })
+            dlopen (name, RTLD_NOW | RTLD_NODELETE);
     }
 
     juce::MemoryBlock stateOf (KrumbAudioProcessor& p)
@@ -128,6 +139,7 @@ TEST (HostCallOrder, StateRestoredBetweenBlocksTakesEffectAtTheNextBlock)
 TEST (HostCallOrder, HundredInstancesComeAndGo)
 {
     const auto freshState = stateOf (*std::make_unique<KrumbAudioProcessor>());
+    keepWindowSystemLibrariesLoaded();
     const bool canShowWindows = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 
     for (const bool withEditor : { false, true })
