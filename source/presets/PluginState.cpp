@@ -41,6 +41,8 @@ void KrumbAudioProcessor::setStateInformation (const void* data, int sizeInBytes
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);
+    if (XmlText::repeatsAnAttribute (restored))
+        return;
 
     // Without a "value" the framework gives the parameter its default.
     for (auto child : restored)

@@ -1,8 +1,10 @@
 #include "XmlText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace XmlText
 {
@@ -25,10 +27,13 @@ namespace XmlText
 
     bool isSafeToParse (const char* text, size_t size)
     {
-        if (size == 0)
-            return true;
+        if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (text))
+        {
+            text += 3;
+            size -= 3;
+        }
 
-        const auto* end = static_cast<const char*> (std::memchr (text, 0, size));
+        const auto* end = size > 0 ? static_cast<const char*> (std::memchr (text, 0, size)) : nullptr;
         const auto length = end != nullptr ? (size_t) (end - text) : size;
 
         if (length > (size_t) std::numeric_limits<int>::max()
@@ -37,10 +42,32 @@ namespace XmlText
 
         int tags = 0;
         for (size_t i = 0; i < length; ++i)
-            if (text[i] == '<' && (++tags > maximumTags || startsDocumentType (text + i, length - i)))
+        {
+            if (text[i] != '<')
+                continue;
+
+            const bool leading = tags == 0 && std::all_of (text, text + i, [] (char c) { return std::isspace ((unsigned char) c); });
+            const bool instruction = i + 1 < length && text[i + 1] == '?';
+
+            if (++tags > maximumTags || startsDocumentType (text + i, length - i) || (instruction && ! leading))
                 return false;
+        }
 
         return true;
+    }
+
+    bool repeatsAnAttribute (const juce::ValueTree& tree)
+    {
+        std::set<juce::String> names;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            if (! names.insert (tree.getPropertyName (i).toString()).second)
+                return true;
+
+        for (const auto& child : tree)
+            if (repeatsAnAttribute (child))
+                return true;
+
+        return false;
     }
 
     std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)

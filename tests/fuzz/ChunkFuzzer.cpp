@@ -6,6 +6,28 @@
 // that what the plug-in then holds and writes is sound.
 namespace
 {
+    // What a host sees of the plug-in's state.
+    struct HostView
+    {
+        std::vector<float> values;
+        juce::String presetName;
+        bool presetIsFactory;
+        float scale;
+
+        bool operator== (const HostView& o) const
+        {
+            return values == o.values && presetName == o.presetName && presetIsFactory == o.presetIsFactory && scale == o.scale;
+        }
+    };
+
+    HostView viewOf (const KrumbAudioProcessor& p)
+    {
+        HostView view { {}, p.currentPresetName, p.currentPresetIsFactory, p.uiScale.load() };
+        for (const auto* id : ParameterIds::all)
+            view.values.push_back (p.apvts.getRawParameterValue (id)->load());
+        return view;
+    }
+
     juce::MemoryBlock restoreAndSave (KrumbAudioProcessor& processor, const void* data, size_t size)
     {
         processor.setStateInformation (data, (int) size);
@@ -32,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // What the plug-in writes, it reads back to the same state.
     KrumbAudioProcessor second;
-    require (restoreAndSave (second, chunk.getData(), chunk.getSize()) == chunk, "a saved chunk restores to itself");
+    restoreAndSave (second, chunk.getData(), chunk.getSize());
+    require (viewOf (second) == viewOf (processor), "a saved chunk restores the same state");
     return 0;
 }

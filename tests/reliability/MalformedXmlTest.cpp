@@ -31,6 +31,7 @@ namespace
             { "nested 200000 deep", wrapped (repeated ("<a>", 200000) + repeated ("</a>", 200000)) },
             { "600 elements", wrapped (repeated ("<a/>", 600)) },
             { "document type declaration", "<!DOCTYPE KrumbState [<!ENTITY e \"0.9\">]>" + wrapped ("") },
+            { "processing instruction before text", wrapped ("<?pi?>text") },
         };
     }
 
@@ -65,8 +66,12 @@ TEST (MalformedXml, AsAPresetFileIsRefused)
 
 TEST (MalformedXml, AsAChunkChangesNothing)
 {
+    // Read as the first, saved as the last value: the state would not survive a save.
+    auto cases = harmfulTexts();
+    cases.push_back ({ "attribute named twice", wrapped ("<PARAM id=\"mix\" value=\"0.1\" value=\"0.9\"/>") });
+
     KrumbAudioProcessor processor;
-    for (const auto& c : harmfulTexts())
+    for (const auto& c : cases)
     {
         const auto chunk = chunkOf (c.text);
         processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
