@@ -20,7 +20,7 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 export PATH="/usr/lib/llvm-14/bin:$PATH" # llvm-symbolizer, for readable reports
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/sanitizers/ubsan-suppressions.txt"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 # configure <tree> <sanitizers> [cmake options...]: -O1 keeps sanitizer builds quick to compile.

@@ -4,6 +4,8 @@
 
 void KrumbAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock lock (presetLock);
+
     auto state = apvts.copyState();
     if (! state.isValid())
         return;
@@ -49,6 +51,7 @@ void KrumbAudioProcessor::setStateInformation (const void* data, int sizeInBytes
         if (PresetFormat::readsAsNaN (child.getProperty ("value")))
             child.removeProperty ("value", nullptr);
 
+    const juce::ScopedLock lock (presetLock);
     apvts.replaceState (restored);
 
     const auto name = restored.getProperty (PresetFormat::presetNameProperty, "Init").toString();
@@ -62,6 +65,12 @@ void KrumbAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     juce::MessageManager::callAsync ([weakThis = juce::WeakReference<KrumbAudioProcessor> (this)]
     {
         if (auto* processor = weakThis.get())
-            processor->restoreBaselineFromPreset (processor->currentPresetName);
+            processor->restoreBaselineFromPreset (processor->getCurrentPresetName());
     });
+}
+
+juce::String KrumbAudioProcessor::getCurrentPresetName() const
+{
+    const juce::ScopedLock lock (presetLock);
+    return currentPresetName;
 }
