@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs the whole test suite under CTest.
-# Tests that open windows get a private Xvfb display with a window manager.
+# Sets everything up, builds, and runs the whole test suite under CTest, then the sanitizer and
+# fuzzing runs (scripts/sanitizers.sh). Tests that open windows get a private Xvfb display with a
+# window manager.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KRUMB_BUILD_DIR:-$root/build}"
@@ -25,3 +26,6 @@ done
 
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"
+
+cd "$root"
+"$root/scripts/sanitizers.sh"

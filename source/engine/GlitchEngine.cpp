@@ -57,6 +57,14 @@ void GlitchEngine::computeCoefficients()
     bypassCoeff = 1.0f - std::exp ((float) (-1.0 / (sampleRate * 0.005)));
     mixGainCoeff = 1.0f - std::exp ((float) (-1.0 / (sampleRate * 0.01)));
 
+    // Up to 11 kHz, 5500 Hz is at or above the Nyquist frequency: there is no band above it to
+    // pass, and the high-pass below would be unstable there (poles outside the unit circle).
+    if (sampleRate <= 2.0 * 5500.0)
+    {
+        airFilter = Biquad { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+        return;
+    }
+
     // RBJ high-pass at 5500 Hz, Q 0.7 (the divisor is 2Q as a float), in double precision.
     const double w0 = 34557.51918948772 / sampleRate;
     const double alpha = std::sin (w0) / 1.399999976158142;
@@ -137,7 +145,11 @@ void GlitchEngine::process (float* left, float* right, int numSamples)
         const float R = right != nullptr ? right[i] : L;
         const float mono = right != nullptr ? (R + L) * 0.5f : L;
 
-        capture[writeIndex] = mono;
+        // A non-finite sample is recorded as silence: kept, it would come back in every later
+        // slice and turn the air filter's state non-finite for good.
+        const float kept = std::isfinite (mono) ? mono : 0.0f;
+
+        capture[writeIndex] = kept;
         writeIndex = wrapOnce (writeIndex + 1, n);
 
         // 3: scheduling
@@ -166,9 +178,11 @@ void GlitchEngine::process (float* left, float* right, int numSamples)
             v = std::tanh (v * drive) * growlNorm;
 
         // 7: air, a high-passed copy of the dry input (the filter always runs)
-        const float y = mono * airFilter.b0 + airFilter.z1;
-        airFilter.z1 = (mono * airFilter.b1 - y * airFilter.a1) + airFilter.z2;
-        airFilter.z2 = mono * airFilter.b2 - y * airFilter.a2;
+        const float y = kept * airFilter.b0 + airFilter.z1;
+        airFilter.z1 = (kept * airFilter.b1 - y * airFilter.a1) + airFilter.z2;
+        airFilter.z2 = kept * airFilter.b2 - y * airFilter.a2;
+        if (! (std::isfinite (airFilter.z1) && std::isfinite (airFilter.z2)))
+            airFilter.z1 = airFilter.z2 = 0.0f; // overflowed on a huge input: start afresh
         if (A > 0.001f)
             v = v + (A * y) * 1.4f;
 

@@ -1,8 +1,11 @@
 #include "processor/KrumbAudioProcessor.h"
 #include "presets/PresetFormat.h"
+#include "presets/XmlText.h"
 
 void KrumbAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock lock (presetLock);
+
     auto state = apvts.copyState();
     if (! state.isValid())
         return;
@@ -15,13 +18,40 @@ void KrumbAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+namespace
+{
+    // The text of the framework's XML-in-binary block (magic number, length, text), checked
+    // before the framework parses it. A block too short to hold text is the framework's to refuse.
+    bool chunkTextIsSafeToParse (const void* data, int sizeInBytes)
+    {
+        if (sizeInBytes <= 8)
+            return true;
+
+        const auto storedLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+        const auto length = juce::jmin (sizeInBytes - 8, storedLength);
+        return length <= 0 || XmlText::isSafeToParse (static_cast<const char*> (data) + 8, (size_t) length);
+    }
+}
+
 void KrumbAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! chunkTextIsSafeToParse (data, sizeInBytes))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (PresetFormat::stateType.toString()))
         return;
 
-    const auto restored = juce::ValueTree::fromXml (*xml);
+    auto restored = juce::ValueTree::fromXml (*xml);
+    if (XmlText::repeatsAnAttribute (restored))
+        return;
+
+    // Without a "value" the framework gives the parameter its default.
+    for (auto child : restored)
+        if (PresetFormat::readsAsNaN (child.getProperty ("value")))
+            child.removeProperty ("value", nullptr);
+
+    const juce::ScopedLock lock (presetLock);
     apvts.replaceState (restored);
 
     const auto name = restored.getProperty (PresetFormat::presetNameProperty, "Init").toString();
@@ -34,6 +64,12 @@ void KrumbAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     juce::MessageManager::callAsync ([weakThis = juce::WeakReference<KrumbAudioProcessor> (this)]
     {
         if (auto* processor = weakThis.get())
-            processor->restoreBaselineFromPreset (processor->currentPresetName);
+            processor->restoreBaselineFromPreset (processor->getCurrentPresetName());
     });
+}
+
+juce::String KrumbAudioProcessor::getCurrentPresetName() const
+{
+    const juce::ScopedLock lock (presetLock);
+    return currentPresetName;
 }

@@ -26,6 +26,7 @@ bool KrumbAudioProcessor::loadPresetFile (const juce::File& file, bool isFactory
     if (name.isEmpty())
         name = file.getFileNameWithoutExtension();
 
+    const juce::ScopedLock lock (presetLock);
     currentPresetName = name;
     currentPresetIsFactory = isFactory;
     apvts.state.setProperty (PresetFormat::presetNameProperty, currentPresetName, nullptr);
@@ -43,6 +44,8 @@ juce::File KrumbAudioProcessor::saveUserPreset (const juce::String& name)
 
     const auto folder = getUserPresetFolder();
     folder.createDirectory();
+
+    const juce::ScopedLock lock (presetLock);
 
     auto copy = apvts.copyState();
     copy.setProperty (PresetFormat::presetNameProperty, trimmed, nullptr);

@@ -1,4 +1,5 @@
 #include "PresetFormat.h"
+#include "XmlText.h"
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ namespace PresetFormat
         if (! file.existsAsFile())
             return nullptr;
 
-        auto xml = juce::parseXML (file);
+        auto xml = XmlText::parseFile (file);
         if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
             return nullptr;
 
@@ -35,20 +36,24 @@ namespace PresetFormat
 
     bool writePresetFile (const juce::XmlElement& xml, const juce::File& target)
     {
-        juce::TemporaryFile temporary (target, temporaryFileFor (target));
+        juce::MemoryOutputStream text;
+        xml.writeTo (text);
 
+        juce::TemporaryFile temporary (target, temporaryFileFor (target));
         {
             juce::FileOutputStream out (temporary.getFile());
-            if (! out.openedOk())
+            if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))
                 return false;
 
-            xml.writeTo (out);
             out.flush();
             if (out.getStatus().failed())
                 return false;
         }
 
-        return temporary.overwriteTargetFileWithTemporary();
+        // The stream does not report a short write (a full disk, a file-size limit), so count
+        // what arrived before the target is replaced.
+        return temporary.getFile().getSize() == (juce::int64) text.getDataSize()
+            && temporary.overwriteTargetFileWithTemporary();
     }
 
     juce::File temporaryFileFor (const juce::File& target)
@@ -69,5 +74,10 @@ namespace PresetFormat
                 return (float) readNumber (child.getProperty ("value"));
 
         return fallback;
+    }
+
+    bool readsAsNaN (const juce::var& value)
+    {
+        return std::isnan (value.toString().getDoubleValue());
     }
 }

@@ -38,4 +38,8 @@ namespace PresetFormat
     // The value of the first child whose "id" is paramID and which has a "value", read with
     // readNumber. Without such a child, fallback.
     float lookupValue (const juce::ValueTree& preset, const juce::String& paramID, float fallback);
+
+    // True for a property that reads as NaN ("nan" in a chunk): the chunk's parameter values go
+    // to the framework, which would hand NaN to the parameter and, through it, to the host.
+    bool readsAsNaN (const juce::var& value);
 }

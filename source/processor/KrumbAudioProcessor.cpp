@@ -11,7 +11,11 @@ KrumbAudioProcessor::KrumbAudioProcessor()
       apvts (*this, nullptr, "KrumbState", createParameterLayout())
 {
     for (size_t i = 0; i < ParameterIds::all.size(); ++i)
+    {
         rawValues[i] = apvts.getRawParameterValue (ParameterIds::all[i]);
+        const auto* parameter = apvts.getParameter (ParameterIds::all[i]);
+        defaultValues[i] = parameter->convertFrom0to1 (parameter->getDefaultValue());
+    }
 
     bypassParameter = dynamic_cast<juce::AudioParameterBool*> (apvts.getParameter (ParameterIds::bypass));
 
@@ -43,15 +47,23 @@ void KrumbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     if (numSamples == 0 || buffer.getNumChannels() == 0)
         return;
 
-    engine.twist = rawValues[0]->load();
-    engine.repeat = rawValues[1]->load();
-    engine.pitch = rawValues[2]->load();
-    engine.reverse = rawValues[3]->load();
-    engine.growl = rawValues[4]->load();
-    engine.air = rawValues[5]->load();
-    engine.mix = rawValues[6]->load();
-    engine.gain = rawValues[7]->load();
-    engine.bypassed = rawValues[8]->load() >= 0.5f;
+    // A host can hand over NaN as a normalised value, and the framework keeps it: such a value
+    // never reaches the engine, which gets the parameter's default instead.
+    const auto load = [this] (size_t index)
+    {
+        const float value = rawValues[index]->load();
+        return std::isfinite (value) ? value : defaultValues[index];
+    };
+
+    engine.twist = load (0);
+    engine.repeat = load (1);
+    engine.pitch = load (2);
+    engine.reverse = load (3);
+    engine.growl = load (4);
+    engine.air = load (5);
+    engine.mix = load (6);
+    engine.gain = load (7);
+    engine.bypassed = load (8) >= 0.5f;
 
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;

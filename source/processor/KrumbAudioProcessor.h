@@ -62,14 +62,24 @@ private:
 
     GlitchEngine engine;
     std::array<std::atomic<float>*, ParameterIds::all.size()> rawValues {};
+    std::array<float, ParameterIds::all.size()> defaultValues {}; // stands in for a non-finite value
     juce::AudioParameterBool* bypassParameter = nullptr;
 
 public:
+    // Written by the host's state thread as well as by the message thread: away from those two
+    // calls, read the name through getCurrentPresetName().
     juce::String currentPresetName { "Init" };
     bool currentPresetIsFactory = true;
     std::map<juce::String, float> baselineValues;
 
+    juce::String getCurrentPresetName() const;
+
 private:
+    // A host may save or restore the state on its own thread while the message thread loads or
+    // saves a preset. This guards the preset name and flag and the live state tree's own
+    // properties between the two; never taken on the audio thread.
+    juce::CriticalSection presetLock;
+
     JUCE_DECLARE_NON_COPYABLE (KrumbAudioProcessor)
     // Last member: lets the baseline rebuild posted by a state restore see that we are gone.
     JUCE_DECLARE_WEAK_REFERENCEABLE (KrumbAudioProcessor)

@@ -1,0 +1,94 @@
+#include "XmlText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <limits>
+#include <set>
+
+namespace XmlText
+{
+    namespace
+    {
+        bool startsDocumentType (const char* text, size_t available)
+        {
+            static constexpr char declaration[] = "<!doctype";
+            constexpr size_t length = sizeof (declaration) - 1;
+            if (available < length)
+                return false;
+
+            for (size_t i = 0; i < length; ++i)
+                if (std::tolower ((unsigned char) text[i]) != declaration[i])
+                    return false;
+
+            return true;
+        }
+    }
+
+    bool isSafeToParse (const char* text, size_t size)
+    {
+        if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (text))
+        {
+            text += 3;
+            size -= 3;
+        }
+
+        const auto* end = size > 0 ? static_cast<const char*> (std::memchr (text, 0, size)) : nullptr;
+        const auto length = end != nullptr ? (size_t) (end - text) : size;
+
+        if (length > (size_t) std::numeric_limits<int>::max()
+            || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
+            return false;
+
+        int tags = 0;
+        for (size_t i = 0; i < length; ++i)
+        {
+            if (text[i] != '<')
+                continue;
+
+            const bool leading = tags == 0 && std::all_of (text, text + i, [] (char c) { return std::isspace ((unsigned char) c); });
+            const bool instruction = i + 1 < length && text[i + 1] == '?';
+
+            if (++tags > maximumTags || startsDocumentType (text + i, length - i) || (instruction && ! leading))
+                return false;
+        }
+
+        return true;
+    }
+
+    bool repeatsAnAttribute (const juce::ValueTree& tree)
+    {
+        std::set<juce::String> names;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            if (! names.insert (tree.getPropertyName (i).toString()).second)
+                return true;
+
+        for (const auto& child : tree)
+            if (repeatsAnAttribute (child))
+                return true;
+
+        return false;
+    }
+
+    std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        if (! file.loadFileAsData (bytes) || bytes.getSize() > (size_t) std::numeric_limits<int>::max())
+            return nullptr;
+
+        const auto* data = static_cast<const char*> (bytes.getData());
+        const bool utf16 = bytes.getSize() >= 2
+                        && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
+                            || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data));
+
+        // UTF-16 becomes well-formed UTF-8 when converted; UTF-8 is checked before conversion.
+        if (! utf16 && ! isSafeToParse (data, bytes.getSize()))
+            return nullptr;
+
+        const auto text = juce::String::createStringFromData (data, (int) bytes.getSize());
+        if (utf16 && ! isSafeToParse (text.toRawUTF8(), std::strlen (text.toRawUTF8())))
+            return nullptr;
+
+        return juce::parseXML (text);
+    }
+}

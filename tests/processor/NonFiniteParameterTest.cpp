@@ -1,0 +1,58 @@
+#include "KrumbProcessorProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+    // The engine's parameter block in the host's parameter order.
+    std::array<float, 9> engineParameters (KrumbAudioProcessor& p)
+    {
+        const auto& e = KrumbProcessorProbe::engine (p);
+        return { e.twist, e.repeat, e.pitch, e.reverse, e.growl, e.air, e.mix, e.gain, e.bypassed ? 1.0f : 0.0f };
+    }
+
+    void processOneBlock (KrumbAudioProcessor& p)
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+    }
+}
+
+// What a host can send as a normalised value, and what the engine then works with.
+TEST (NonFiniteParameter, NeverReachesTheEngine)
+{
+    const std::array<float, 9> defaults { 0.5f, 0.5f, 0.5f, 0.3f, 0.3f, 0.25f, 1.0f, 0.0f, 0.0f };
+    const std::array<float, 9> minimums { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -24.0f, 0.0f };
+    const std::array<float, 9> maximums { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 12.0f, 1.0f };
+
+    struct Case { float normalised; const std::array<float, 9>& expected; };
+    const Case cases[] {
+        { std::numeric_limits<float>::quiet_NaN(), defaults },
+        { -std::numeric_limits<float>::quiet_NaN(), defaults },
+        { std::numeric_limits<float>::infinity(), maximums },
+        { -std::numeric_limits<float>::infinity(), minimums },
+        { 3.0e38f, maximums },
+        { -1.0e-40f, minimums }, // a denormal
+    };
+
+    for (const auto& c : cases)
+    {
+        KrumbAudioProcessor processor;
+        processor.prepareToPlay (48000.0, 64);
+
+        // Off-default values first, so a value that does not arrive would show.
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (0.77f);
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (c.normalised);
+
+        processOneBlock (processor);
+        const auto received = engineParameters (processor);
+        for (size_t i = 0; i < received.size(); ++i)
+            EXPECT_FLOAT_EQ (received[i], c.expected[i]) << "value " << c.normalised << ", parameter " << i;
+    }
+}

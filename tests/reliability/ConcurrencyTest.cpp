@@ -1,0 +1,187 @@
+#include "processor/KrumbAudioProcessor.h"
+#include "support/PostedCalls.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+namespace
+{
+    constexpr int numChunks = 4, numPresets = 4;
+
+    // Every writer sets values of its own, all on the parameters' grids, so the final state
+    // shows where each value came from.
+    float chunkValue (int k, size_t i) { return i == 7 ? -20.0f + (float) k : 0.1f + 0.01f * (float) k; }
+    float presetValue (int m, size_t i) { return i == 7 ? 1.0f + (float) m : 0.5f + 0.01f * (float) m; }
+    float automationValue (int j, size_t i) { return i == 7 ? -10.0f - 0.1f * (float) (j % 8) : 0.9f - 0.0001f * (float) (j % 8); }
+
+    void setRealValue (KrumbAudioProcessor& p, const char* id, float value)
+    {
+        auto* parameter = p.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    juce::MemoryBlock makeChunk (int k)
+    {
+        KrumbAudioProcessor p;
+        for (size_t i = 0; i < ParameterIds::sound.size(); ++i)
+            setRealValue (p, ParameterIds::sound[i], chunkValue (k, i));
+        setRealValue (p, ParameterIds::bypass, (float) (k % 2));
+        p.currentPresetName = "Chunk " + juce::String (k);
+        p.currentPresetIsFactory = k % 2 == 0;
+        juce::MemoryBlock chunk;
+        p.getStateInformation (chunk);
+        return chunk;
+    }
+
+    void savePreset (int m)
+    {
+        KrumbAudioProcessor p;
+        for (size_t i = 0; i < ParameterIds::sound.size(); ++i)
+            setRealValue (p, ParameterIds::sound[i], presetValue (m, i));
+        ASSERT_TRUE (p.saveUserPreset ("Preset " + juce::String (m)).existsAsFile());
+    }
+
+    // The values any writer may have left for each parameter, in the host's order.
+    std::vector<std::set<float>> valuesWritten()
+    {
+        const std::array<float, 9> defaults { 0.5f, 0.5f, 0.5f, 0.3f, 0.3f, 0.25f, 1.0f, 0.0f, 0.0f };
+        std::vector<std::set<float>> allowed (9);
+        for (size_t i = 0; i < 9; ++i)
+        {
+            allowed[i].insert (defaults[i]);
+            for (int k = 0; k < numChunks; ++k)
+                allowed[i].insert (i == 8 ? (float) (k % 2) : chunkValue (k, i));
+            for (int m = 0; m < numPresets && i < 8; ++m)
+                allowed[i].insert (presetValue (m, i));
+            for (int j = 0; j < 8 && i < 8; ++j)
+                allowed[i].insert (automationValue (j, i));
+        }
+        return allowed;
+    }
+
+    bool isWritten (const std::set<float>& allowed, float value)
+    {
+        for (float a : allowed)
+            if (std::abs (a - value) <= 1.0e-5f)
+                return true;
+        return false;
+    }
+
+    // The name and factory flag together, as exactly one writer set them.
+    bool isConsistentPreset (const juce::String& name, bool isFactory)
+    {
+        if (name == "Init")
+            return isFactory;
+        for (int k = 0; k < numChunks; ++k)
+            if (name == "Chunk " + juce::String (k))
+                return isFactory == (k % 2 == 0);
+        for (int m = 0; m < numPresets; ++m)
+            if (name == "Preset " + juce::String (m))
+                return ! isFactory;
+        return name == "Saved" && ! isFactory;
+    }
+
+    // Checks one chunk the plug-in wrote: its name and flag belong together and every value is
+    // one that some writer set.
+    void expectWrittenState (const juce::MemoryBlock& chunk, const std::vector<std::set<float>>& allowed)
+    {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+        ASSERT_NE (xml, nullptr);
+        ASSERT_TRUE (xml->hasTagName ("KrumbState"));
+        EXPECT_TRUE (isConsistentPreset (xml->getStringAttribute ("presetName"), xml->getBoolAttribute ("presetIsFactory")))
+            << xml->getStringAttribute ("presetName");
+
+        for (size_t i = 0; i < ParameterIds::all.size(); ++i)
+        {
+            const auto* param = xml->getChildByAttribute ("id", ParameterIds::all[i]);
+            ASSERT_NE (param, nullptr) << ParameterIds::all[i];
+            const auto value = (float) param->getDoubleAttribute ("value");
+            EXPECT_TRUE (isWritten (allowed[i], value)) << ParameterIds::all[i] << " = " << value;
+        }
+    }
+}
+
+// The host's audio thread, its state thread and an automation thread run at once while the
+// message thread loads, saves and deletes presets and runs the calls a restore posts.
+TEST (Concurrency, AudioStateAutomationAndPresetsAtOnce)
+{
+    TemporaryHome home;
+    std::vector<juce::MemoryBlock> chunks;
+    for (int k = 0; k < numChunks; ++k)
+        chunks.push_back (makeChunk (k));
+    for (int m = 0; m < numPresets; ++m)
+        savePreset (m);
+    runPostedCalls();
+
+    const auto allowed = valuesWritten();
+    KrumbAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (3);
+        while (! stop)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 256; ++i)
+                    buffer.setSample (c, i, random.nextFloat() - 0.5f);
+            processor.processBlock (buffer, midi);
+            ++blocks;
+        }
+    });
+
+    std::vector<juce::MemoryBlock> savedDuringTheRun;
+    std::thread state ([&]
+    {
+        for (int n = 0; n < 120; ++n)
+        {
+            const auto& chunk = chunks[(size_t) (n % numChunks)];
+            processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            processor.getStateInformation (savedDuringTheRun.emplace_back());
+        }
+    });
+
+    std::thread automation ([&]
+    {
+        for (int j = 0; j < 2000; ++j)
+        {
+            const auto i = (size_t) (j % 8);
+            setRealValue (processor, ParameterIds::sound[i], automationValue (j, i));
+        }
+    });
+
+    const auto userFolder = processor.getUserPresetFolder();
+    for (int n = 0; n < 60; ++n)
+    {
+        processor.loadPresetFile (userFolder.getChildFile ("Preset " + juce::String (n % numPresets) + ".xml"), false);
+        const auto saved = processor.saveUserPreset ("Saved");
+        processor.matchesBaseline();
+        if (n % 2 == 1)
+            processor.deleteUserPreset (saved);
+        runPostedCalls();
+    }
+
+    state.join();
+    automation.join();
+    stop = true;
+    audio.join();
+    runPostedCalls();
+
+    EXPECT_GT (blocks.load(), 0);
+    for (const auto& chunk : savedDuringTheRun)
+        expectWrittenState (chunk, allowed);
+
+    juce::MemoryBlock finalChunk;
+    processor.getStateInformation (finalChunk);
+    expectWrittenState (finalChunk, allowed);
+    EXPECT_TRUE (isConsistentPreset (processor.currentPresetName, processor.currentPresetIsFactory));
+}
