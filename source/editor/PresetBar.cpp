@@ -34,7 +34,7 @@ void KrumbAudioProcessorEditor::rebuildPresetList()
 
 void KrumbAudioProcessorEditor::refreshPresetDisplay()
 {
-    const auto name = processorRef.currentPresetName;
+    const auto name = processorRef.getCurrentPresetName();
     const bool match = processorRef.matchesBaseline();
     if (name == lastPresetName && match == lastMatchesBaseline)
         return;
@@ -70,7 +70,7 @@ void KrumbAudioProcessorEditor::stepPreset (int delta)
     if (presetFiles.isEmpty())
         return;
 
-    const auto current = legalName (processorRef.currentPresetName);
+    const auto current = legalName (processorRef.getCurrentPresetName());
     int index = 0;
     for (int i = 0; i < presetFiles.size(); ++i)
     {
@@ -90,7 +90,7 @@ juce::PopupMenu KrumbAudioProcessorEditor::buildPresetMenu()
     juce::PopupMenu menu;
     menu.setLookAndFeel (&krumbLookAndFeel);
 
-    const auto current = legalName (processorRef.currentPresetName);
+    const auto current = legalName (processorRef.getCurrentPresetName());
     auto addEntries = [&] (int from, int to)
     {
         for (int i = from; i < to; ++i)
@@ -145,7 +145,7 @@ void KrumbAudioProcessorEditor::presetMenuFinished (int result)
 void KrumbAudioProcessorEditor::showSaveDialog()
 {
     auto* dialog = new juce::AlertWindow ("Save preset", "Name your krumb:", juce::MessageBoxIconType::NoIcon, this);
-    dialog->addTextEditor ("name", processorRef.currentPresetIsFactory ? juce::String() : processorRef.currentPresetName,
+    dialog->addTextEditor ("name", processorRef.currentPresetIsFactory ? juce::String() : processorRef.getCurrentPresetName(),
                            "Preset name", false);
     runDialog (dialog, "Save", [this] (int result, juce::AlertWindow& d)
     {
@@ -195,7 +195,7 @@ void KrumbAudioProcessorEditor::confirmDeletePreset()
     if (processorRef.currentPresetIsFactory)
         return;
 
-    const auto name = processorRef.currentPresetName;
+    const auto name = processorRef.getCurrentPresetName();
     const auto file = processorRef.getUserPresetFolder().getChildFile (legalName (name) + ".xml");
 
     auto* dialog = new juce::AlertWindow ("Delete preset", "Delete '" + name + "'? This can't be undone.",

@@ -14,7 +14,7 @@
 namespace
 {
     constexpr double sampleRate = 48000.0;
-    constexpr int length = 72000;
+    constexpr int length = 140 * 512; // whole blocks
     constexpr int blockSize = 512;
 
     // A drum-like test signal: decaying low thumps with noise bursts, the right channel offset.
