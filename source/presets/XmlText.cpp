@@ -23,6 +23,28 @@ namespace XmlText
 
             return true;
         }
+
+        // A character reference ("&#65;" or "&#x41;") must be closed by ';' and name a Unicode
+        // code point: the parser steps over the end of the text after an unclosed "&#x", and
+        // turns a number above 0x10FFFF into malformed UTF-8.
+        bool isWellFormedCharacterReference (const char* text, size_t available)
+        {
+            const bool hex = available > 2 && (text[2] == 'x' || text[2] == 'X');
+            size_t i = hex ? 3 : 2;
+            long value = 0;
+
+            for (size_t digits = 0; i < available && text[i] != ';'; ++i, ++digits)
+            {
+                const int digit = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[i])
+                                      : (std::isdigit ((unsigned char) text[i]) ? text[i] - '0' : -1);
+                if (digit < 0 || digits >= 7)
+                    return false;
+
+                value = value * (hex ? 16 : 10) + digit;
+            }
+
+            return i < available && i > (hex ? 3u : 2u) && value <= 0x10ffff;
+        }
     }
 
     bool isSafeToParse (const char* text, size_t size)
@@ -43,6 +65,10 @@ namespace XmlText
         int tags = 0;
         for (size_t i = 0; i < length; ++i)
         {
+            if (text[i] == '&' && i + 1 < length && text[i + 1] == '#'
+                && ! isWellFormedCharacterReference (text + i, length - i))
+                return false;
+
             if (text[i] != '<')
                 continue;
 

@@ -1,4 +1,5 @@
 #include "KrumbProcessorProbe.h"
+#include "support/AudioBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,6 @@ namespace
     {
         const auto& e = KrumbProcessorProbe::engine (p);
         return { e.twist, e.repeat, e.pitch, e.reverse, e.growl, e.air, e.mix, e.gain, e.bypassed ? 1.0f : 0.0f };
-    }
-
-    void processOneBlock (KrumbAudioProcessor& p)
-    {
-        juce::AudioBuffer<float> buffer (2, 64);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        p.processBlock (buffer, midi);
     }
 }
 
@@ -50,7 +43,8 @@ TEST (NonFiniteParameter, NeverReachesTheEngine)
         for (auto* parameter : processor.getParameters())
             parameter->setValueNotifyingHost (c.normalised);
 
-        processOneBlock (processor);
+        auto buffer = AudioBuffers::noise (2, 64);
+        AudioBuffers::process (processor, buffer);
         const auto received = engineParameters (processor);
         for (size_t i = 0; i < received.size(); ++i)
             EXPECT_FLOAT_EQ (received[i], c.expected[i]) << "value " << c.normalised << ", parameter " << i;

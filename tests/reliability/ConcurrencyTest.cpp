@@ -162,21 +162,22 @@ TEST (Concurrency, AudioStateAutomationAndPresetsAtOnce)
     const auto userFolder = processor.getUserPresetFolder();
     for (int n = 0; n < 60; ++n)
     {
-        processor.loadPresetFile (userFolder.getChildFile ("Preset " + juce::String (n % numPresets) + ".xml"), false);
+        EXPECT_TRUE (processor.loadPresetFile (userFolder.getChildFile ("Preset " + juce::String (n % numPresets) + ".xml"), false));
         const auto saved = processor.saveUserPreset ("Saved");
-        processor.matchesBaseline();
+        EXPECT_TRUE (saved.existsAsFile());
         if (n % 2 == 1)
-            processor.deleteUserPreset (saved);
+            EXPECT_TRUE (processor.deleteUserPreset (saved));
         runPostedCalls();
     }
 
     state.join();
     automation.join();
+    while (blocks.load() == 0)
+        std::this_thread::yield();
     stop = true;
     audio.join();
     runPostedCalls();
 
-    EXPECT_GT (blocks.load(), 0);
     for (const auto& chunk : savedDuringTheRun)
         expectWrittenState (chunk, allowed);
 

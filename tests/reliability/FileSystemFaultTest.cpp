@@ -61,6 +61,7 @@ TEST_F (FileSystemFault, UserFolderIsReadOnly)
     const auto before = PresetSnapshot::of (processor);
 
     {
+        // Root ignores the mode bits; for this scope the thread obeys them like any user.
         PermissionChecksEnforced asAnOrdinaryUser;
         EXPECT_FALSE (processor.saveUserPreset ("New").exists());
         EXPECT_FALSE (processor.saveUserPreset ("Keep").exists());

@@ -28,6 +28,8 @@ namespace
         return {
             { "malformed UTF-8", wrapped ("<A b=\"\xff\xff\xff\xff\"/>") },
             { "UTF-8 cut short at the end", wrapped ("") + "\xe2" },
+            { "unclosed character reference at the end", wrapped ("") + "&#x" },
+            { "character reference beyond Unicode", wrapped ("<A b=\"&#x7FFFFFF;\"/>") },
             { "nested 200000 deep", wrapped (repeated ("<a>", 200000) + repeated ("</a>", 200000)) },
             { "600 elements", wrapped (repeated ("<a/>", 600)) },
             { "document type declaration", "<!DOCTYPE KrumbState [<!ENTITY e \"0.9\">]>" + wrapped ("") },
