@@ -1,6 +1,7 @@
 #include "support/TemporaryHome.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -9,11 +10,19 @@ namespace
         const char* value = std::getenv (name);
         return value != nullptr ? juce::String (value) : juce::String();
     }
+
+    // Test processes run in parallel: a name that only checks for an existing folder could be
+    // picked by two of them at once, so the process ID and a random part keep each one apart.
+    juce::File uniqueFolder()
+    {
+        return juce::File::getSpecialLocation (juce::File::tempDirectory)
+            .getChildFile ("krumb-home-" + juce::String ((int) getpid())
+                           + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    }
 }
 
 TemporaryHome::TemporaryHome()
-    : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                .getNonexistentChildFile ("krumb-home-", "", false)),
+    : root (uniqueFolder()),
       previousHome (readEnvironment ("HOME")),
       previousConfig (readEnvironment ("XDG_CONFIG_HOME"))
 {
