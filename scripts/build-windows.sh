@@ -13,8 +13,7 @@ prefix="$deps/prefix"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 jobs=$(nproc)
 
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=1
+source "$root/scripts/build-settings.sh"
 
 sudo_cmd=()
 [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
@@ -55,7 +54,11 @@ fetch_sources() {
     rm -rf "$sources"
     mkdir -p "$sources"
     # The plain libpng1.6 name resolves to a security version the archive's sources do not serve.
-    (cd "$sources" && apt-get source -qq libpng1.6/bookworm libjpeg-turbo flac >/dev/null)
+    # As root, apt would hand the download to its unprivileged user, who cannot write here, and
+    # warn before downloading unsandboxed anyway: say so up front instead.
+    local unsandboxed=()
+    [[ $(id -u) -eq 0 ]] && unsandboxed=(-o APT::Sandbox::User=root)
+    (cd "$sources" && apt-get source -qq "${unsandboxed[@]}" libpng1.6/bookworm libjpeg-turbo flac >/dev/null)
     touch "$sources/.fetched"
 }
 
@@ -66,6 +69,7 @@ cross_build() {
     shift 2
     local tree
     tree="$deps/build/$(basename "$source")"
+    use_ninja_tree "$tree"
     cmake -S "$source" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_COMPILER_LAUNCHER=ccache -DKRUMB_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" \
         -Wno-dev "$@" >/dev/null
@@ -107,6 +111,7 @@ build_libraries() {
 
 build_libraries
 
+use_ninja_tree "$build"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DKRUMB_WINDOWS_PREFIX="$prefix" -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
     -DKRUMB_LINUX_BUILD_DIR="${KRUMB_BUILD_DIR:-$root/build}" >/dev/null

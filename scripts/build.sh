@@ -6,11 +6,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KRUMB_BUILD_DIR:-$root/build}"
 
-# Paths relative to the checkout, so ccache hits survive a fresh clone in another folder.
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=1
+source "$root/scripts/build-settings.sh"
 
 mkdir -p "$build"
+use_ninja_tree "$build"
 log="$build/configure.log"
 echo "== Configuring $build"
 if ! cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKRUMB_WERROR="${KRUMB_WERROR:-OFF}" >"$log" 2>&1; then

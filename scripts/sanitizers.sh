@@ -16,8 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 fuzz_seconds="${KRUMB_FUZZ_SECONDS:-60}"
 jobs=$(nproc)
 
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=1
+source "$root/scripts/build-settings.sh"
 export PATH="/usr/lib/llvm-14/bin:$PATH" # llvm-symbolizer, for readable reports
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/sanitizers/ubsan-suppressions.txt"
@@ -27,6 +26,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 configure() {
     local tree=$1 sanitizers=$2
     shift 2
+    use_ninja_tree "$root/$tree"
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/$tree" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config ccache git
+    cmake ninja-build g++ make pkg-config ccache git
     juce-modules-source libflac-dev libvorbis-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev llvm-14

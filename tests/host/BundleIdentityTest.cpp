@@ -13,7 +13,9 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include <cstring>
 
 #if JUCE_WINDOWS
- #define NOMINMAX
+ #ifndef NOMINMAX // MinGW's C++ headers may have defined it already
+  #define NOMINMAX
+ #endif
  #define WIN32_LEAN_AND_MEAN
  #include <windows.h>
 #else

@@ -4,7 +4,9 @@
 #include <cwchar>
 
 #if JUCE_WINDOWS
- #define NOMINMAX
+ #ifndef NOMINMAX // MinGW's C++ headers may have defined it already
+  #define NOMINMAX
+ #endif
  #define WIN32_LEAN_AND_MEAN
  #include <process.h>
  #include <windows.h>

@@ -1,7 +1,9 @@
 #include "host/SameFile.h"
 
 #if JUCE_WINDOWS
- #define NOMINMAX
+ #ifndef NOMINMAX // MinGW's C++ headers may have defined it already
+  #define NOMINMAX
+ #endif
  #define WIN32_LEAN_AND_MEAN
  #include <windows.h>
  #include <vector>

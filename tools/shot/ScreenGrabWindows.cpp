@@ -1,6 +1,8 @@
 #include "ScreenGrab.h"
 
-#define NOMINMAX
+#ifndef NOMINMAX // MinGW's C++ headers may have defined it already
+ #define NOMINMAX
+#endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
