@@ -9,6 +9,7 @@ namespace
 }
 
 #include "TanhLanes.h"
+#include "TanhVariants.h"
 
 namespace vectortanh
 {

@@ -1,11 +1,8 @@
 #include "VectorTanh.h"
+#include "TanhVariants.h"
 
 namespace vectortanh
 {
-    void tanhArraySse2 (const float* in, float* out, int count) noexcept;
-    void tanhArrayAvx2 (const float* in, float* out, int count) noexcept;
-    void tanhArrayAvx512 (const float* in, float* out, int count) noexcept;
-
     namespace
     {
         using ArrayFunction = void (*) (const float*, float*, int) noexcept;

@@ -1,0 +1,10 @@
+#pragma once
+
+// One definition of the engine's tanh per instruction set, each in its own file compiled with that
+// set's options; VectorTanh picks the one the CPU can run.
+namespace vectortanh
+{
+    void tanhArraySse2 (const float* in, float* out, int count) noexcept;
+    void tanhArrayAvx2 (const float* in, float* out, int count) noexcept;
+    void tanhArrayAvx512 (const float* in, float* out, int count) noexcept;
+}
