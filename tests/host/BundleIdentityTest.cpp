@@ -13,11 +13,7 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include <cstring>
 
 #if JUCE_WINDOWS
- #ifndef NOMINMAX // MinGW's C++ headers may have defined it already
-  #define NOMINMAX
- #endif
- #define WIN32_LEAN_AND_MEAN
- #include <windows.h>
+ #include "common/WindowsApi.h"
 #else
  #include <dlfcn.h>
 #endif

@@ -4,12 +4,8 @@
 #include <cwchar>
 
 #if JUCE_WINDOWS
- #ifndef NOMINMAX // MinGW's C++ headers may have defined it already
-  #define NOMINMAX
- #endif
- #define WIN32_LEAN_AND_MEAN
+ #include "common/WindowsApi.h"
  #include <process.h>
- #include <windows.h>
 #else
  #include <unistd.h>
 #endif

@@ -1,11 +1,7 @@
 #include "host/SameFile.h"
 
 #if JUCE_WINDOWS
- #ifndef NOMINMAX // MinGW's C++ headers may have defined it already
-  #define NOMINMAX
- #endif
- #define WIN32_LEAN_AND_MEAN
- #include <windows.h>
+ #include "common/WindowsApi.h"
  #include <vector>
 #else
  #include <filesystem>

@@ -1,10 +1,6 @@
 #include "ScreenGrab.h"
 
-#ifndef NOMINMAX // MinGW's C++ headers may have defined it already
- #define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "common/WindowsApi.h"
 
 namespace ScreenGrab
 {
