@@ -1,13 +1,5 @@
 // The avx512 variant of the engine's tanh (compiled with its own instruction-set options).
-#include <cstdint>
-
-namespace
-{
-    typedef float Floats __attribute__ ((vector_size (64)));
-    typedef std::int32_t Ints __attribute__ ((vector_size (64)));
-    typedef std::uint32_t Bits __attribute__ ((vector_size (64)));
-}
-
+#define TANH_VECTOR_BYTES 64
 #include "TanhLanes.h"
 #include "TanhVariants.h"
 

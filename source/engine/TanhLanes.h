@@ -10,9 +10,8 @@
 //
 // Every operation keeps glibc's operands and order; the branches become per-lane selections.
 // Files that include this header must be compiled with -ffp-contract=off (a fused multiply-add
-// would round differently) and must first define, in an anonymous namespace, the vector types
-// Floats (float lanes), Ints (int32 lanes) and Bits (uint32 lanes) of one width. Everything here
-// has internal linkage, so each instruction-set variant keeps its own copy.
+// would round differently) and must first define TANH_VECTOR_BYTES, the width of their vectors.
+// Everything here has internal linkage, so each instruction-set variant keeps its own copy.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +19,10 @@
 
 namespace
 {
+    typedef float Floats __attribute__ ((vector_size (TANH_VECTOR_BYTES)));
+    typedef std::int32_t Ints __attribute__ ((vector_size (TANH_VECTOR_BYTES)));
+    typedef std::uint32_t Bits __attribute__ ((vector_size (TANH_VECTOR_BYTES)));
+
     constexpr int lanes = (int) (sizeof (Floats) / sizeof (float));
 
     inline Bits bitsOf (Floats x) { return (Bits) x; }

@@ -1,13 +1,5 @@
 // The sse2 variant of the engine's tanh (compiled with its own instruction-set options).
-#include <cstdint>
-
-namespace
-{
-    typedef float Floats __attribute__ ((vector_size (16)));
-    typedef std::int32_t Ints __attribute__ ((vector_size (16)));
-    typedef std::uint32_t Bits __attribute__ ((vector_size (16)));
-}
-
+#define TANH_VECTOR_BYTES 16
 #include "TanhLanes.h"
 #include "TanhVariants.h"
 
