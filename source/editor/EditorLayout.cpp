@@ -64,34 +64,38 @@ void KrumbAudioProcessorEditor::resized()
     onPill.setBounds (Panel::onPill);
     mascot.setBounds (Panel::mascot);
 
-    const auto parts = knobParts();
-    const int upperKnobs = 6;
+    // The knobs of each row, in table order: the upper ones in the panel's grid, the lower ones
+    // in the lower panel's columns.
+    const int upperKnobs = Knobs::countIn (KnobRow::upper);
     const int rowWidth = sectionPanel.getWidth() - 2 * Panel::sideMargin;
-    for (int i = 0; i < upperKnobs; ++i)
+    int upper = 0, lower = 0;
+    for (const auto& part : knobParts())
     {
-        const int row = i / Panel::knobsPerRow;
-        const int column = i - Panel::knobsPerRow * row;
-        const int columns = juce::jmin (Panel::knobsPerRow, upperKnobs - Panel::knobsPerRow * row);
-        const int columnWidth = rowWidth / columns;
-        const int x0 = column * columnWidth + Panel::sideMargin;
-        const int y0 = row * Panel::rowHeight;
-        const int labelX = x0 - Panel::labelOverhang, labelWidth = columnWidth + 2 * Panel::labelOverhang;
-        const auto& part = parts[(size_t) i];
-        part.nameLabel.setBounds (labelX, y0 + Panel::labelY, labelWidth, Panel::labelHeight);
-        part.knob.setBounds (x0 + columnWidth / 2 - Panel::knobSize / 2, y0 + Panel::knobY, Panel::knobSize, Panel::knobSize);
-        part.valueLabel.setBounds (labelX, y0 + Panel::valueY, labelWidth, Panel::valueHeight);
-    }
-
-    for (size_t i = 0; i < std::size (Canvas::lowerColumnX); ++i)
-    {
-        const int x = Canvas::lowerColumnX[i];
-        const auto& part = parts[(size_t) upperKnobs + i];
-        part.nameLabel.setBounds (x, Canvas::lowerLabelY, Canvas::lowerColumnWidth, Canvas::lowerLabelHeight);
-        part.knob.setBounds (x + (Canvas::lowerColumnWidth - Canvas::lowerKnobSize) / 2, Canvas::lowerKnobY,
-                             Canvas::lowerKnobSize, Canvas::lowerKnobSize);
-        part.valueLabel.setBounds (x, Canvas::lowerValueY, Canvas::lowerColumnWidth, Canvas::lowerValueHeight);
+        if (part.info.row == KnobRow::upper)
+        {
+            const int i = upper++;
+            const int row = i / Panel::knobsPerRow;
+            const int column = i - Panel::knobsPerRow * row;
+            const int columns = juce::jmin (Panel::knobsPerRow, upperKnobs - Panel::knobsPerRow * row);
+            const int columnWidth = rowWidth / columns;
+            const int x0 = column * columnWidth + Panel::sideMargin;
+            const int y0 = row * Panel::rowHeight;
+            const int labelX = x0 - Panel::labelOverhang, labelWidth = columnWidth + 2 * Panel::labelOverhang;
+            part.nameLabel.setBounds (labelX, y0 + Panel::labelY, labelWidth, Panel::labelHeight);
+            part.knob.setBounds (x0 + columnWidth / 2 - Panel::knobSize / 2, y0 + Panel::knobY, Panel::knobSize, Panel::knobSize);
+            part.valueLabel.setBounds (labelX, y0 + Panel::valueY, labelWidth, Panel::valueHeight);
+        }
+        else
+        {
+            const int x = Canvas::lowerColumnX[lower++];
+            part.nameLabel.setBounds (x, Canvas::lowerLabelY, Canvas::lowerColumnWidth, Canvas::lowerLabelHeight);
+            part.knob.setBounds (x + (Canvas::lowerColumnWidth - Canvas::lowerKnobSize) / 2, Canvas::lowerKnobY,
+                                 Canvas::lowerKnobSize, Canvas::lowerKnobSize);
+            part.valueLabel.setBounds (x, Canvas::lowerValueY, Canvas::lowerColumnWidth, Canvas::lowerValueHeight);
+        }
     }
     bypassPill.setBounds (Canvas::bypassPill);
+    focusRing.setBounds (0, 0, EditorScale::canvasWidth, EditorScale::canvasHeight);
 
     // Everything but the resize handle is laid out on the canvas and scaled as one picture.
     for (auto* child : getChildren())

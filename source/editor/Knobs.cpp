@@ -4,17 +4,26 @@
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 
-void KrumbAudioProcessorEditor::setUpKnob (const KnobParts& parts, juce::Component& parent, const char* name, juce::Colour fill)
+void KrumbAudioProcessorEditor::setUpKnob (const KnobParts& parts, juce::Component& parent)
 {
+    const auto& info = parts.info;
     auto& knob = parts.knob;
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    knob.setColour (juce::Slider::rotarySliderFillColourId, fill);
+    knob.setColour (juce::Slider::rotarySliderFillColourId, info.fill);
     parent.addAndMakeVisible (knob);
     sliderAttachments.push_back (
-        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processorRef.apvts, parts.paramID, knob));
+        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processorRef.apvts, info.paramID, knob));
 
-    parts.nameLabel.setText (name, juce::dontSendNotification);
+    // After the attachment, which installs the parameter's own texts: the knob speaks as its
+    // readout reads, and the readout follows every change at once, whatever made it.
+    knob.textFromValueFunction = info.readout.text;
+    knob.valueFromTextFunction = info.readout.valueOf;
+    knob.smallStep = info.readout.smallStep;
+    knob.largeStep = info.readout.largeStep;
+    knob.onValueChange = [parts] { showValue (parts); };
+
+    parts.nameLabel.setText (info.label, juce::dontSendNotification);
     parts.nameLabel.setJustificationType (juce::Justification::centred);
     parts.nameLabel.setFont (Fonts::sans (10.0f, Fonts::Style::bold));
     parent.addAndMakeVisible (parts.nameLabel);
@@ -28,18 +37,18 @@ void KrumbAudioProcessorEditor::setUpKnob (const KnobParts& parts, juce::Compone
 void KrumbAudioProcessorEditor::updateValueLabels()
 {
     for (const auto& part : knobParts())
-    {
-        const double value = part.knob.getValue();
-        const auto text = &part.knob == &gainKnob ? juce::String (value, 1) + " dB"
-                                                  : juce::String (juce::roundToInt (value * 100.0)) + " %";
-        part.valueLabel.setText (text, juce::dontSendNotification);
-    }
+        showValue (part);
+}
+
+void KrumbAudioProcessorEditor::showValue (const KnobParts& parts)
+{
+    parts.valueLabel.setText (parts.knob.getTextFromValue (parts.knob.getValue()), juce::dontSendNotification);
 }
 
 void KrumbAudioProcessorEditor::updateDoubleClickDefaults()
 {
     for (const auto& part : knobParts())
-        part.knob.setDoubleClickReturnValue (true, (double) processorRef.getBaselineValue (part.paramID),
+        part.knob.setDoubleClickReturnValue (true, (double) processorRef.getBaselineValue (part.info.paramID),
                                              juce::ModifierKeys::altModifier);
 }
 

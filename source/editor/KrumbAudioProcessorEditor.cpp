@@ -21,11 +21,8 @@ KrumbAudioProcessorEditor::KrumbAudioProcessorEditor (KrumbAudioProcessor& p)
     sectionPanel.addAndMakeVisible (onPill);
 
     const auto parts = knobParts();
-    const char* names[] { "TWIST", "REPEAT", "PITCH", "REVERSE", "GROWL", "AIR", "MIX", "OUT" };
-    const juce::Colour fills[] { Palette::orange, Palette::orange, Palette::cyan, Palette::cyan,
-                                 Palette::orange, Palette::cyan, Palette::text, Palette::text };
-    for (size_t i = 0; i < parts.size(); ++i)
-        setUpKnob (parts[i], i < 6 ? static_cast<juce::Component&> (sectionPanel) : *this, names[i], fills[i]);
+    for (const auto& part : parts)
+        setUpKnob (part, part.info.row == KnobRow::upper ? static_cast<juce::Component&> (sectionPanel) : *this);
 
     addAndMakeVisible (bypassPill);
     bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
@@ -43,7 +40,7 @@ KrumbAudioProcessorEditor::KrumbAudioProcessorEditor (KrumbAudioProcessor& p)
     updateDoubleClickDefaults();
 
     for (const auto& part : parts)
-        part.knob.onResetMenu = [this, &knob = part.knob, id = juce::String (part.paramID)] { showKnobMenu (knob, id); };
+        part.knob.onResetMenu = [this, &knob = part.knob, id = juce::String (part.info.paramID)] { showKnobMenu (knob, id); };
     updateValueLabels();
 
     startTimerHz (30);
@@ -59,6 +56,9 @@ KrumbAudioProcessorEditor::KrumbAudioProcessorEditor (KrumbAudioProcessor& p)
     cornerResizer = std::make_unique<juce::ResizableCornerComponent> (this, getConstrainer());
     addAndMakeVisible (*cornerResizer);
     cornerResizer->setAlwaysOnTop (true);
+    cornerResizer->setAccessible (false); // hosts offer their own ways of resizing
+
+    setUpKeyboardAndScreenReaders();
 
     setSize (windowWidth (storedScale), windowHeight (storedScale));
 }
@@ -69,17 +69,18 @@ KrumbAudioProcessorEditor::~KrumbAudioProcessorEditor()
     setLookAndFeel (nullptr);
 }
 
-std::array<KrumbAudioProcessorEditor::KnobParts, 8> KrumbAudioProcessorEditor::knobParts()
+std::array<KrumbAudioProcessorEditor::KnobParts, Parameters::numSound> KrumbAudioProcessorEditor::knobParts()
 {
-    using namespace ParameterIds;
-    return { { { twistKnob, twistLabel, twistValueLabel, twist },
-               { repeatKnob, repeatLabel, repeatValueLabel, repeat },
-               { pitchKnob, pitchLabel, pitchValueLabel, pitch },
-               { reverseKnob, reverseLabel, reverseValueLabel, reverse },
-               { growlKnob, growlLabel, growlValueLabel, growl },
-               { airKnob, airLabel, airValueLabel, air },
-               { mixKnob, mixLabel, mixValueLabel, mix },
-               { gainKnob, gainLabel, gainValueLabel, gain } } };
+    using namespace Parameters;
+    const auto& k = Knobs::table;
+    return { { { twistKnob, twistLabel, twistValueLabel, k[twist] },
+               { repeatKnob, repeatLabel, repeatValueLabel, k[repeat] },
+               { pitchKnob, pitchLabel, pitchValueLabel, k[pitch] },
+               { reverseKnob, reverseLabel, reverseValueLabel, k[reverse] },
+               { growlKnob, growlLabel, growlValueLabel, k[growl] },
+               { airKnob, airLabel, airValueLabel, k[air] },
+               { mixKnob, mixLabel, mixValueLabel, k[mix] },
+               { gainKnob, gainLabel, gainValueLabel, k[gain] } } };
 }
 
 void KrumbAudioProcessorEditor::toggleBypass()

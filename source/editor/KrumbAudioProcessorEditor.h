@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editor/KnobTable.h"
 #include "ui/BypassPill.h"
 #include "ui/CachedPicture.h"
+#include "ui/FocusRing.h"
 #include "ui/InitSlider.h"
 #include "ui/KrumbLookAndFeel.h"
 #include "ui/KrumbyMascot.h"
@@ -15,6 +17,8 @@ class KrumbAudioProcessor;
 
 // The plug-in window: a fixed 558 x 502 canvas shown at a scale between 0.6 and 1.3, with the
 // section panel, eight knobs and readouts, the bypass pills, the preset bar and the mascot.
+// Every control can be reached with Tab and worked from the keyboard, and tells screen readers
+// its name, role and value.
 class KrumbAudioProcessorEditor : public juce::AudioProcessorEditor,
                                   private juce::Timer
 {
@@ -28,15 +32,19 @@ public:
 private:
     friend struct KrumbEditorProbe; // white-box access for the unit tests
 
-    // The eight knobs with their labels and parameters, in set-up order.
+    // The eight knobs with their labels and their rows of the knob table, in set-up order.
     struct KnobParts
     {
         InitSlider& knob;
         juce::Label& nameLabel;
         juce::Label& valueLabel;
-        const char* paramID;
+        const KnobInfo& info;
     };
-    std::array<KnobParts, 8> knobParts();
+    std::array<KnobParts, Parameters::numSound> knobParts();
+
+    // The controls in the order Tab visits them.
+    std::vector<juce::Component*> focusOrder();
+    void setUpKeyboardAndScreenReaders();
 
     void timerCallback() override;
     void toggleBypass();
@@ -64,9 +72,10 @@ private:
     void deleteDialogFinished (int result, const juce::File& file);
 
     // Knobs and readouts
-    void setUpKnob (const KnobParts& parts, juce::Component& parent, const char* name, juce::Colour fill);
+    void setUpKnob (const KnobParts& parts, juce::Component& parent);
     void updateDoubleClickDefaults();
     void updateValueLabels();
+    static void showValue (const KnobParts& parts); // the readout, which screen readers also read
     void showKnobMenu (juce::Slider& knob, const juce::String& paramID);
     std::function<void (int)> knobMenuCallback (const juce::String& paramID);
     void knobMenuFinished (int result, const juce::String& paramID);
@@ -107,6 +116,7 @@ private:
     float currentScale = 1.0f;
     CachedPicture backdrop; // what paintBackdrop draws, at the current size
     std::unique_ptr<juce::ResizableCornerComponent> cornerResizer;
+    FocusRing focusRing; // last: it lets go of the controls before they go
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KrumbAudioProcessorEditor)
 };

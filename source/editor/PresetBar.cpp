@@ -39,11 +39,12 @@ void KrumbAudioProcessorEditor::refreshPresetDisplay()
     lastMatchesBaseline = match;
 
     const auto text = name.toUpperCase();
-    if (text != presetPill.text || match != presetPill.presetMatches)
+    if (text != presetPill.text || match != presetPill.presetMatches || name != presetPill.presetName)
     {
         presetPill.text = text;
         presetPill.presetMatches = match;
-        presetPill.repaint();
+        presetPill.presetName = name;
+        presetPill.showChanges();
     }
 
     updateDoubleClickDefaults();

@@ -3,8 +3,20 @@
 #include "ui/Capsule.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
+#include "ui/PressKeys.h"
+
+BypassPill::BypassPill()
+{
+    setTitle ("Bypass");
+    setDescription ("Lets the input through untouched while on");
+}
 
 BypassPill::~BypassPill() = default;
+
+bool BypassPill::keyPressed (const juce::KeyPress& key)
+{
+    return clickOnPressKey (*this, key);
+}
 
 void BypassPill::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool)
 {

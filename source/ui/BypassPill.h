@@ -6,7 +6,10 @@
 class BypassPill : public juce::ToggleButton
 {
 public:
+    BypassPill();
     ~BypassPill() override;
+
+    bool keyPressed (const juce::KeyPress& key) override;
 
 protected:
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted,

@@ -2,8 +2,22 @@
 
 #include "ui/Capsule.h"
 #include "ui/Fonts.h"
+#include "ui/PressKeys.h"
+
+OnPill::OnPill()
+{
+    setTitle ("On");
+    setDescription ("Lit while the effect is active; pressing it switches the bypass");
+    // Toggleable also when the editor turns click-toggling off: screen readers then read its state.
+    setToggleable (true);
+}
 
 OnPill::~OnPill() = default;
+
+bool OnPill::keyPressed (const juce::KeyPress& key)
+{
+    return clickOnPressKey (*this, key);
+}
 
 void OnPill::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool)
 {

@@ -8,9 +8,12 @@
 class OnPill : public juce::ToggleButton
 {
 public:
+    OnPill();
     ~OnPill() override;
 
     juce::Colour accent = Palette::orange;
+
+    bool keyPressed (const juce::KeyPress& key) override;
 
 protected:
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted,

@@ -3,6 +3,7 @@
 #include "ui/Capsule.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
+#include "ui/PressKeys.h"
 
 namespace
 {
@@ -31,7 +32,29 @@ namespace
     }
 }
 
+PresetPill::PresetPill()
+{
+    setWantsKeyboardFocus (true);
+    setFocusContainerType (FocusContainerType::focusContainer); // holds the arrows for screen readers
+    setTitle ("Preset");
+    setDescription ("The current preset; the arrow keys load the previous or next one, Space opens the preset menu");
+    addAndMakeVisible (previousArrow);
+    addAndMakeVisible (nextArrow);
+}
+
 PresetPill::~PresetPill() = default;
+
+void PresetPill::showChanges()
+{
+    repaint();
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+}
+
+juce::String PresetPill::spokenValue() const
+{
+    return presetMatches ? presetName : presetName + " (modified)";
+}
 
 void PresetPill::mouseEnter (const juce::MouseEvent&)
 {
@@ -46,6 +69,26 @@ void PresetPill::mouseDown (const juce::MouseEvent& e)
         call (onNext);
     else
         call (onMenu);
+}
+
+bool PresetPill::keyPressed (const juce::KeyPress& key)
+{
+    if (isPressKey (key))
+        call (onMenu);
+    else if (key == juce::KeyPress::leftKey || key == juce::KeyPress::upKey)
+        call (onPrevious);
+    else if (key == juce::KeyPress::rightKey || key == juce::KeyPress::downKey)
+        call (onNext);
+    else
+        return false;
+
+    return true;
+}
+
+void PresetPill::resized()
+{
+    previousArrow.setBounds (getLocalBounds().removeFromLeft (arrowZoneWidth));
+    nextArrow.setBounds (getLocalBounds().removeFromRight (arrowZoneWidth));
 }
 
 void PresetPill::paint (juce::Graphics& g)
@@ -65,4 +108,36 @@ void PresetPill::paint (juce::Graphics& g)
     g.setFont (Fonts::sans (9.5f, Fonts::Style::bold));
     g.drawText (text, b.withTrimmedLeft (textInset).withTrimmedRight (textInset),
                 juce::Justification::centred, false);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> PresetPill::createAccessibilityHandler()
+{
+    struct Value : juce::AccessibilityTextValueInterface
+    {
+        explicit Value (const PresetPill& p) : pill (p) {}
+        bool isReadOnly() const override { return true; }
+        juce::String getCurrentValueAsString() const override { return pill.spokenValue(); }
+        void setValueAsString (const juce::String&) override {}
+        const PresetPill& pill;
+    };
+
+    const auto openMenu = [this] { call (onMenu); };
+    return std::make_unique<juce::AccessibilityHandler> (
+        *this, juce::AccessibilityRole::comboBox,
+        juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, openMenu)
+                                    .addAction (juce::AccessibilityActionType::showMenu, openMenu),
+        juce::AccessibilityHandler::Interfaces { std::make_unique<Value> (*this) });
+}
+
+PresetPill::Arrow::Arrow (const juce::String& title, std::function<void()>& a) : action (a)
+{
+    setTitle (title);
+    setInterceptsMouseClicks (false, false);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> PresetPill::Arrow::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (
+        *this, juce::AccessibilityRole::button,
+        juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [this] { call (action); }));
 }

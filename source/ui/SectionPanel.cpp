@@ -28,3 +28,8 @@ void SectionPanel::paint (juce::Graphics& g)
     g.drawText (title, juce::Rectangle<int> (18, 10, getWidth() - titleRightMargin, 22),
                 juce::Justification::centredLeft, true);
 }
+
+std::unique_ptr<juce::AccessibilityHandler> SectionPanel::createAccessibilityHandler()
+{
+    return createIgnoredAccessibilityHandler (*this);
+}

@@ -14,4 +14,8 @@ public:
     juce::Colour accent = Palette::orange;
 
     void paint (juce::Graphics& g) override;
+
+private:
+    // A frame only: screen readers go straight to the controls inside it.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 };

@@ -41,7 +41,7 @@ private:
     KrumbAudioProcessorEditor::KnobParts find (const juce::String& id)
     {
         for (const auto& part : editor.knobParts())
-            if (id == part.paramID)
+            if (id == part.info.paramID)
                 return part;
         throw std::runtime_error ("no knob for " + id.toStdString());
     }
