@@ -8,6 +8,7 @@ struct KrumbEditorProbe
     explicit KrumbEditorProbe (KrumbAudioProcessorEditor& e) : editor (e) {}
 
     void tick() { editor.timerCallback(); }
+    void stopTimer() { editor.stopTimer(); }
     void paintBackdrop (juce::Graphics& g) { editor.paintBackdrop (g); }
     void stepPreset (int delta) { editor.stepPreset (delta); }
     void rebuildPresetList() { editor.rebuildPresetList(); }
