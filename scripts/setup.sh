@@ -8,7 +8,7 @@ packages=(
     juce-modules-source libflac-dev libvorbis-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev llvm-14
-    xvfb xauth openbox x11-utils imagemagick
+    xvfb xauth openbox x11-utils imagemagick xdotool
     # JUCE finds font folders through fontconfig's fonts.conf and takes DejaVu Sans as its
     # default sans-serif typeface when no Verdana, Vera, Luxi or Liberation Sans is present.
     fontconfig-config fonts-dejavu-core

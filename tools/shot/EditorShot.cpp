@@ -16,6 +16,19 @@ namespace
 
     // Near the top left, clear of the pointer, which rests at the centre of a fresh display.
     const juce::Point<int> windowPosition { 40, 40 };
+
+    // With --hold-until: runs the window until the file exists; false if it never does.
+    bool holdUntilExists (const juce::File& file)
+    {
+        constexpr int longestHoldMs = 60000, checkEveryMs = 50;
+        for (int waited = 0; waited < longestHoldMs; waited += checkEveryMs)
+        {
+            if (file.exists())
+                return true;
+            WindowSupport::runMessageLoop (checkEveryMs);
+        }
+        return false;
+    }
 }
 
 juce::String takeEditorShot (const ShotOptions& options)
@@ -48,11 +61,15 @@ juce::String takeEditorShot (const ShotOptions& options)
     juce::String error;
     {
         EditorWindow window (*editor, windowPosition);
+        window.setName (plugin.getName()); // the window's title, by which other programs find it
         WindowSupport::runMessageLoop (runTimeMs);
 
         const auto area = window.screenArea();
-        error = area.isEmpty() ? "the editor's window did not appear on the display"
-                               : ScreenGrab::savePng (area, options.output);
+        if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
+            error = options.holdUntil->getFullPathName() + " did not appear within a minute";
+        else
+            error = area.isEmpty() ? "the editor's window did not appear on the display"
+                                   : ScreenGrab::savePng (area, options.output);
     }
 
     // A host stops the audio and closes the window before it removes the plug-in.

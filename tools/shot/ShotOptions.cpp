@@ -4,7 +4,7 @@
 #include "host/PluginSearch.h"
 
 const char* const ShotOptions::usage =
-    "usage: krumb-editor-shot OUT.png [--scale S] [--play] [--plugin PATH]\n"
+    "usage: krumb-editor-shot OUT.png [--scale S] [--play] [--hold-until FILE] [--plugin PATH]\n"
     "\n"
     "Opens the Krumb VST3 plug-in's editor in a window on the X display, as a DAW does, lets it\n"
     "run for a second and saves a screenshot of the window, taken from the X server, as OUT.png.\n"
@@ -13,6 +13,9 @@ const char* const ShotOptions::usage =
     "                  through the plug-in's state chunk as a host project carries it\n"
     "  --play          play the built-in drum loop through the plug-in in real time while the\n"
     "                  editor is open, as a host does while its transport runs\n"
+    "  --hold-until FILE\n"
+    "                  keep the window (titled Krumb) open until FILE exists, at most a minute,\n"
+    "                  so that another program can work it, then take the screenshot\n"
     "  --plugin PATH   the Krumb.vst3 bundle to load (default: the installed one, see\n"
     "                  krumb-render --version)\n"
     "  --help          this text\n";
@@ -34,7 +37,7 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
               options.scale = *scale;
               return juce::String();
           } },
-        { "--play", false, [&] (const juce::String&) { options.play = true; return juce::String(); } },
+        { "--hold-until", true, [&] (const juce::String& value) { options.holdUntil = CommandLine::fileFromArgument (value); return juce::String(); } },
     };
 
     const auto commandLine = CommandLine::parse (args, known);

@@ -11,6 +11,7 @@ struct ShotOptions
     juce::File bundle;
     std::optional<double> scale; // unset: the editor opens at the scale the plug-in holds
     bool play = false; // the demo loop runs through the plug-in while the editor is open
+    std::optional<juce::File> holdUntil; // the window stays open until this file exists
     bool help = false;
 
     struct Parsed;

@@ -1,0 +1,168 @@
+#include "host/BundleTestSupport.h"
+#include "support/ColourMatching.h"
+#include "support/CommandRun.h"
+#include "support/EditorCheckPoints.h"
+#include "ui/Palette.h"
+
+#include <gtest/gtest.h>
+
+// The editor from the built bundle in a real window, worked with key presses that the X server
+// delivers to the focused window (xdotool's XTEST events), as a person at the keyboard does.
+namespace
+{
+    // Long enough for any step to come through on a loaded machine; only a broken build waits it out.
+    constexpr int patienceMs = 30000;
+
+    CommandRun xdotool (const juce::StringArray& args)
+    {
+        juce::StringArray command { "timeout", juce::String (patienceMs / 1000), "xdotool" };
+        command.addArray (args);
+        return runCommand (command, patienceMs + 5000);
+    }
+
+    // krumb-editor-shot holding its window open until the test has worked it.
+    class HeldWindow
+    {
+    public:
+        explicit HeldWindow (const juce::String& name)
+            : png (juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile ("keyboard-" + name + ".png")),
+              done (juce::File::createTempFile ("done"))
+        {
+            png.getParentDirectory().createDirectory();
+            png.deleteFile();
+            started = program.start (juce::StringArray { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(),
+                                                         "--plugin", builtBundle().getFullPathName(),
+                                                         "--hold-until", done.getFullPathName() });
+        }
+
+        ~HeldWindow()
+        {
+            done.create();
+            program.waitForProcessToFinish (patienceMs);
+            done.deleteFile();
+        }
+
+        // Waits for the window and gives it the keyboard; its X window id, empty if it never came.
+        juce::String activate()
+        {
+            if (! started)
+                return {};
+            const auto search = xdotool ({ "search", "--sync", "--onlyvisible", "--name", "^Krumb$" });
+            id = juce::StringArray::fromLines (search.output.trim())[0];
+            if (search.exitCode != 0 || id.isEmpty())
+                return {};
+            xdotool ({ "windowactivate", "--sync", id });
+            return id;
+        }
+
+        void keys (const juce::StringArray& names)
+        {
+            juce::StringArray args { "key", "--delay", "100" };
+            args.addArray (names);
+            EXPECT_EQ (xdotool (args).exitCode, 0);
+        }
+
+        // The window as the X server shows it now.
+        juce::Image look() const
+        {
+            const auto file = juce::File::createTempFile ("look.png");
+            runCommand ({ "import", "-window", id, file.getFullPathName() });
+            auto image = juce::ImageFileFormat::loadFrom (file);
+            file.deleteFile();
+            return image;
+        }
+
+        // Looks again until the window shows what is asked for, within the patience allowed.
+        bool waitToSee (const std::function<bool (const juce::Image&)>& shows) const
+        {
+            for (int waited = 0; waited < patienceMs; waited += 100)
+            {
+                const auto image = look();
+                if (image.isValid() && shows (image))
+                    return true;
+                juce::Thread::sleep (100);
+            }
+            return false;
+        }
+
+        // The screenshot krumb-editor-shot takes once the test lets it go.
+        juce::Image finish()
+        {
+            done.create();
+            EXPECT_TRUE (program.waitForProcessToFinish (patienceMs));
+            EXPECT_EQ (program.getExitCode(), 0u) << program.readAllProcessOutput();
+            return juce::ImageFileFormat::loadFrom (png);
+        }
+
+    private:
+        juce::File png, done;
+        juce::ChildProcess program;
+        bool started = false;
+        juce::String id;
+    };
+
+    bool isOrange (const juce::Image& window, juce::Point<float> canvasPoint)
+    {
+        return coloursMatch (window.getPixelAt ((int) canvasPoint.x, (int) canvasPoint.y), Palette::orange);
+    }
+
+    bool needsDisplay()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+    }
+}
+
+// The window gives the keyboard to the preset bar; Tab reaches the twist knob, which End turns
+// to its maximum, and the focus ring shows around it.
+TEST (EditorKeyboardWindow, KeysFromTheWindowReachTheEditor)
+{
+    if (! needsDisplay())
+        GTEST_SKIP() << "no X display: DISPLAY is not set (scripts/test.sh runs the tests under Xvfb)";
+
+    HeldWindow window ("twist-at-end");
+    ASSERT_TRUE (window.activate().isNotEmpty()) << "the editor's window did not appear";
+
+    window.keys ({ "Tab", "End" });
+    const auto twistAtEnd = [] (const juce::Image& w) { return isOrange (w, EditorCheckPoints::twist.three()); };
+    EXPECT_TRUE (window.waitToSee (twistAtEnd)) << "the twist knob never reached its end";
+
+    const auto shot = window.finish();
+    ASSERT_TRUE (shot.isValid());
+    EXPECT_TRUE (twistAtEnd (shot));
+    EXPECT_TRUE (isOrange (shot, { 84.0f, 253.0f })) << "no focus ring left of the twist knob";
+    EXPECT_FALSE (isOrange (shot, EditorCheckPoints::pitch.three())); // the next knob is untouched
+}
+
+// A preset saved with the keyboard alone: Space opens the menu on the preset bar, Up and Return
+// choose "Save preset...", the name is typed into the dialog and Return saves it. Tab and the
+// knob keys work again once the dialog is gone.
+TEST (EditorKeyboardWindow, PresetSavedWithTheKeyboardAlone)
+{
+    if (! needsDisplay())
+        GTEST_SKIP() << "no X display: DISPLAY is not set (scripts/test.sh runs the tests under Xvfb)";
+
+    HeldWindow window ("saved-preset");
+    ASSERT_TRUE (window.activate().isNotEmpty()) << "the editor's window did not appear";
+
+    window.keys ({ "space" });
+    EXPECT_EQ (xdotool ({ "search", "--sync", "--onlyvisible", "--name", "^menu$" }).exitCode, 0) << "no menu";
+    window.keys ({ "Up", "Return" });
+    const auto dialog = xdotool ({ "search", "--sync", "--onlyvisible", "--name", "^Save preset$" });
+    ASSERT_EQ (dialog.exitCode, 0) << "no save dialog";
+    EXPECT_EQ (xdotool ({ "type", "--delay", "50", "Keys" }).exitCode, 0);
+    window.keys ({ "Return" });
+
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    bool saved = false;
+    for (int waited = 0; waited < patienceMs && ! saved; waited += 100)
+    {
+        saved = ! home.findChildFiles (juce::File::findFiles, true, "Keys.xml").isEmpty();
+        juce::Thread::sleep (100);
+    }
+    EXPECT_TRUE (saved) << "no Keys.xml under " << home.getFullPathName();
+
+    window.keys ({ "Tab", "End" });
+    EXPECT_TRUE (window.waitToSee ([] (const juce::Image& w) { return isOrange (w, EditorCheckPoints::twist.three()); }))
+        << "the keyboard no longer reaches the editor after the dialog";
+    EXPECT_TRUE (window.finish().isValid());
+}
