@@ -3,6 +3,30 @@
 #include "presets/PresetFormat.h"
 #include "processor/KrumbAudioProcessor.h"
 
+namespace
+{
+    // A dialog that takes the keyboard once it is on screen, into its name field if it has one:
+    // a window manager may leave the keyboard with the window that opened the dialog, and the
+    // framework would give it to the first button, so typed text would never reach the field.
+    struct PresetDialog : juce::AlertWindow
+    {
+        using juce::AlertWindow::AlertWindow;
+
+        void broughtToFront() override
+        {
+            if (! isCurrentlyModal() || hasKeyboardFocus (true))
+                return;
+
+            if (auto* field = getTextEditor (nameField))
+                field->grabKeyboardFocus();
+            else
+                grabKeyboardFocus();
+        }
+
+        static constexpr const char* nameField = "name";
+    };
+}
+
 void KrumbAudioProcessorEditor::rebuildPresetList()
 {
     presetFiles.clear();
@@ -142,12 +166,12 @@ void KrumbAudioProcessorEditor::presetMenuFinished (int result)
 
 void KrumbAudioProcessorEditor::showSaveDialog()
 {
-    auto* dialog = new juce::AlertWindow ("Save preset", "Name your krumb:", juce::MessageBoxIconType::NoIcon, this);
+    auto* dialog = new PresetDialog ("Save preset", "Name your krumb:", juce::MessageBoxIconType::NoIcon, this);
     const auto preset = processorRef.getCurrentPreset();
-    dialog->addTextEditor ("name", preset.isFactory ? juce::String() : preset.name, "Preset name", false);
+    dialog->addTextEditor (PresetDialog::nameField, preset.isFactory ? juce::String() : preset.name, "Preset name", false);
     runDialog (dialog, "Save", [this] (int result, juce::AlertWindow& d)
     {
-        saveDialogFinished (result, d.getTextEditorContents ("name"));
+        saveDialogFinished (result, d.getTextEditorContents (PresetDialog::nameField));
     });
 }
 
@@ -168,6 +192,10 @@ void KrumbAudioProcessorEditor::runDialog (juce::AlertWindow* dialog, const juce
             if (safeThis != nullptr)
                 onResult (result, *safeDialog);
             safeDialog->setVisible (false);
+
+            // The keyboard goes back where the dialog came from, so keyboard work can go on.
+            if (safeThis != nullptr)
+                safeThis->presetPill.grabKeyboardFocus();
         }), true);
 }
 
@@ -197,7 +225,7 @@ void KrumbAudioProcessorEditor::confirmDeletePreset()
     const auto& name = preset.name;
     const auto file = processorRef.getUserPresetFolder().getChildFile (PresetFormat::fileNameFor (name));
 
-    auto* dialog = new juce::AlertWindow ("Delete preset", "Delete '" + name + "'? This can't be undone.",
+    auto* dialog = new PresetDialog ("Delete preset", "Delete '" + name + "'? This can't be undone.",
                                           juce::MessageBoxIconType::WarningIcon, this);
     runDialog (dialog, "Delete", [this, file] (int result, juce::AlertWindow&) { deleteDialogFinished (result, file); });
 }

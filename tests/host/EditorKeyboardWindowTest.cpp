@@ -20,6 +20,25 @@ namespace
         return runCommand (command, patienceMs + 5000);
     }
 
+    // Waits until the X server gives the keyboard to the window: keys sent earlier go elsewhere.
+    bool waitForKeyboard (const juce::String& window)
+    {
+        for (int waited = 0; waited < patienceMs; waited += 100)
+        {
+            if (xdotool ({ "getwindowfocus" }).output.trim() == window)
+                return true;
+            juce::Thread::sleep (100);
+        }
+        return false;
+    }
+
+    // The X window id of the first visible window with this title, once there is one.
+    juce::String windowTitled (const juce::String& title)
+    {
+        const auto search = xdotool ({ "search", "--sync", "--onlyvisible", "--name", "^" + title + "$" });
+        return search.exitCode == 0 ? juce::StringArray::fromLines (search.output.trim())[0] : juce::String();
+    }
+
     // krumb-editor-shot holding its window open until the test has worked it.
     class HeldWindow
     {
@@ -47,12 +66,11 @@ namespace
         {
             if (! started)
                 return {};
-            const auto search = xdotool ({ "search", "--sync", "--onlyvisible", "--name", "^Krumb$" });
-            id = juce::StringArray::fromLines (search.output.trim())[0];
-            if (search.exitCode != 0 || id.isEmpty())
+            id = windowTitled ("Krumb");
+            if (id.isEmpty())
                 return {};
-            xdotool ({ "windowactivate", "--sync", id });
-            return id;
+            xdotool ({ "windowactivate", id });
+            return waitForKeyboard (id) ? id : juce::String();
         }
 
         void keys (const juce::StringArray& names)
@@ -142,13 +160,15 @@ TEST (EditorKeyboardWindow, PresetSavedWithTheKeyboardAlone)
         GTEST_SKIP() << "no X display: DISPLAY is not set (scripts/test.sh runs the tests under Xvfb)";
 
     HeldWindow window ("saved-preset");
-    ASSERT_TRUE (window.activate().isNotEmpty()) << "the editor's window did not appear";
+    const auto editorWindow = window.activate();
+    ASSERT_TRUE (editorWindow.isNotEmpty()) << "the editor's window did not appear";
 
     window.keys ({ "space" });
-    EXPECT_EQ (xdotool ({ "search", "--sync", "--onlyvisible", "--name", "^menu$" }).exitCode, 0) << "no menu";
+    EXPECT_TRUE (windowTitled ("menu").isNotEmpty()) << "no menu";
     window.keys ({ "Up", "Return" });
-    const auto dialog = xdotool ({ "search", "--sync", "--onlyvisible", "--name", "^Save preset$" });
-    ASSERT_EQ (dialog.exitCode, 0) << "no save dialog";
+    const auto dialog = windowTitled ("Save preset");
+    ASSERT_TRUE (dialog.isNotEmpty()) << "no save dialog";
+    ASSERT_TRUE (waitForKeyboard (dialog)) << "the dialog never took the keyboard";
     EXPECT_EQ (xdotool ({ "type", "--delay", "50", "Keys" }).exitCode, 0);
     window.keys ({ "Return" });
 
@@ -161,6 +181,7 @@ TEST (EditorKeyboardWindow, PresetSavedWithTheKeyboardAlone)
     }
     EXPECT_TRUE (saved) << "no Keys.xml under " << home.getFullPathName();
 
+    EXPECT_TRUE (waitForKeyboard (editorWindow)) << "the keyboard did not come back to the editor";
     window.keys ({ "Tab", "End" });
     EXPECT_TRUE (window.waitToSee ([] (const juce::Image& w) { return isOrange (w, EditorCheckPoints::twist.three()); }))
         << "the keyboard no longer reaches the editor after the dialog";

@@ -1,13 +1,14 @@
 #include "desktop/EditorWindow.h"
 
-EditorWindow::EditorWindow (juce::Component& e, juce::Point<int> topLeft) : editor (e)
+EditorWindow::EditorWindow (juce::Component& e, juce::Point<int> topLeft, const juce::String& title, bool keepOnTop)
+    : juce::Component (title), editor (e)
 {
     // Opaque, so the window gets a plain visual rather than a translucent one.
     setOpaque (true);
     addAndMakeVisible (editor);
     editor.setTopLeftPosition (0, 0);
     setBounds (topLeft.x, topLeft.y, editor.getWidth(), editor.getHeight());
-    setAlwaysOnTop (true);
+    setAlwaysOnTop (keepOnTop);
     addToDesktop (0);
     setVisible (true);
 }

@@ -3,12 +3,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A plain top-level window on the desktop showing one plug-in editor, as a host shows it:
-// no title bar of its own, always the editor's size, and kept above other windows so that
-// nothing covers it. The editor stays owned by the caller.
+// no title bar of its own, always the editor's size, titled title, and kept above other windows
+// so that nothing covers it unless keepOnTop is false (then the editor's own menus and dialogs
+// can show above it). The editor stays owned by the caller.
 class EditorWindow : public juce::Component
 {
 public:
-    EditorWindow (juce::Component& editor, juce::Point<int> topLeft);
+    EditorWindow (juce::Component& editor, juce::Point<int> topLeft, const juce::String& title = {}, bool keepOnTop = true);
     ~EditorWindow() override;
 
     void childBoundsChanged (juce::Component* child) override;

@@ -60,8 +60,9 @@ juce::String takeEditorShot (const ShotOptions& options)
 
     juce::String error;
     {
-        EditorWindow window (*editor, windowPosition);
-        window.setName (plugin.getName()); // the window's title, by which other programs find it
+        // Titled, so that other programs find it; with --hold-until not kept on top, so that the
+        // menus and dialogs they open show above it.
+        EditorWindow window (*editor, windowPosition, plugin.getName(), ! options.holdUntil);
         WindowSupport::runMessageLoop (runTimeMs);
 
         const auto area = window.screenArea();
