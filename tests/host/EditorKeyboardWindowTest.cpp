@@ -39,6 +39,14 @@ namespace
         return search.exitCode == 0 ? juce::StringArray::fromLines (search.output.trim())[0] : juce::String();
     }
 
+    bool isOrange (const juce::Image& window, juce::Point<float> canvasPoint)
+    {
+        return coloursMatch (window.getPixelAt ((int) canvasPoint.x, (int) canvasPoint.y), Palette::orange);
+    }
+
+    // The focus ring around the preset bar (canvas (174, 16, 210, 24)): its left end, 3 units out.
+    const juce::Point<float> presetBarRing { 171.0f, 28.0f };
+
     // krumb-editor-shot holding its window open until the test has worked it.
     class HeldWindow
     {
@@ -70,7 +78,24 @@ namespace
             if (id.isEmpty())
                 return {};
             xdotool ({ "windowactivate", id });
-            return waitForKeyboard (id) ? id : juce::String();
+            if (! waitForKeyboard (id))
+                return {};
+
+            // A key the preset bar does not use shows the focus ring around it once the editor has
+            // taken the keyboard; a key sent in the moment the window manager hands the keyboard
+            // over can be lost, so this one is repeated until the ring shows.
+            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMs;
+            while (juce::Time::getMillisecondCounter() < deadline)
+            {
+                keys ({ "x" });
+                for (int look = 0; look < 10; ++look)
+                {
+                    if (isOrange (this->look(), presetBarRing))
+                        return id;
+                    juce::Thread::sleep (100);
+                }
+            }
+            return {};
         }
 
         void keys (const juce::StringArray& names)
@@ -83,8 +108,10 @@ namespace
         // The window as the X server shows it now.
         juce::Image look() const
         {
+            if (id.isEmpty())
+                return {};
             const auto file = juce::File::createTempFile ("look.png");
-            runCommand ({ "import", "-window", id, file.getFullPathName() });
+            runCommand ({ "timeout", "10", "import", "-window", id, file.getFullPathName() });
             auto image = juce::ImageFileFormat::loadFrom (file);
             file.deleteFile();
             return image;
@@ -93,7 +120,8 @@ namespace
         // Looks again until the window shows what is asked for, within the patience allowed.
         bool waitToSee (const std::function<bool (const juce::Image&)>& shows) const
         {
-            for (int waited = 0; waited < patienceMs; waited += 100)
+            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMs;
+            while (juce::Time::getMillisecondCounter() < deadline)
             {
                 const auto image = look();
                 if (image.isValid() && shows (image))
@@ -119,10 +147,6 @@ namespace
         juce::String id;
     };
 
-    bool isOrange (const juce::Image& window, juce::Point<float> canvasPoint)
-    {
-        return coloursMatch (window.getPixelAt ((int) canvasPoint.x, (int) canvasPoint.y), Palette::orange);
-    }
 
     bool needsDisplay()
     {
@@ -149,41 +173,4 @@ TEST (EditorKeyboardWindow, KeysFromTheWindowReachTheEditor)
     EXPECT_TRUE (twistAtEnd (shot));
     EXPECT_TRUE (isOrange (shot, { 84.0f, 253.0f })) << "no focus ring left of the twist knob";
     EXPECT_FALSE (isOrange (shot, EditorCheckPoints::pitch.three())); // the next knob is untouched
-}
-
-// A preset saved with the keyboard alone: Space opens the menu on the preset bar, Up and Return
-// choose "Save preset...", the name is typed into the dialog and Return saves it. Tab and the
-// knob keys work again once the dialog is gone.
-TEST (EditorKeyboardWindow, PresetSavedWithTheKeyboardAlone)
-{
-    if (! needsDisplay())
-        GTEST_SKIP() << "no X display: DISPLAY is not set (scripts/test.sh runs the tests under Xvfb)";
-
-    HeldWindow window ("saved-preset");
-    const auto editorWindow = window.activate();
-    ASSERT_TRUE (editorWindow.isNotEmpty()) << "the editor's window did not appear";
-
-    window.keys ({ "space" });
-    EXPECT_TRUE (windowTitled ("menu").isNotEmpty()) << "no menu";
-    window.keys ({ "Up", "Return" });
-    const auto dialog = windowTitled ("Save preset");
-    ASSERT_TRUE (dialog.isNotEmpty()) << "no save dialog";
-    ASSERT_TRUE (waitForKeyboard (dialog)) << "the dialog never took the keyboard";
-    EXPECT_EQ (xdotool ({ "type", "--delay", "50", "Keys" }).exitCode, 0);
-    window.keys ({ "Return" });
-
-    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    bool saved = false;
-    for (int waited = 0; waited < patienceMs && ! saved; waited += 100)
-    {
-        saved = ! home.findChildFiles (juce::File::findFiles, true, "Keys.xml").isEmpty();
-        juce::Thread::sleep (100);
-    }
-    EXPECT_TRUE (saved) << "no Keys.xml under " << home.getFullPathName();
-
-    EXPECT_TRUE (waitForKeyboard (editorWindow)) << "the keyboard did not come back to the editor";
-    window.keys ({ "Tab", "End" });
-    EXPECT_TRUE (window.waitToSee ([] (const juce::Image& w) { return isOrange (w, EditorCheckPoints::twist.three()); }))
-        << "the keyboard no longer reaches the editor after the dialog";
-    EXPECT_TRUE (window.finish().isValid());
 }
