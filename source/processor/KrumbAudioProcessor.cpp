@@ -27,9 +27,6 @@ const juce::String KrumbAudioProcessor::getName() const { return "Krumb"; }
 
 void KrumbAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // The engine's smoothers start from its parameter block, so it must hold the current values
-    // (a restored project, a host's bypass) rather than the defaults it was built with.
-    loadParametersIntoEngine();
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
 }
 
@@ -74,6 +71,11 @@ void KrumbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
     if (engine.prepared)
     {
+        // Hosts may set parameters or restore a state between preparing and the first block:
+        // the sound starts at the values present now, not glides in from those at the reset.
+        if (engine.freshlyReset())
+            engine.startSmoothers();
+
         for (int offset = 0; offset < numSamples;)
         {
             const int pieceLength = juce::jmin (numSamples - offset, engine.blockCapacity);

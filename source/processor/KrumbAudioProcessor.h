@@ -60,8 +60,8 @@ public:
 private:
     friend struct KrumbProcessorProbe; // white-box access for the unit tests
 
-    // Copies the nine parameter values into the engine's parameter block (once per block, and
-    // before every prepare so that the smoothers start at the current values).
+    // Maps the parameter table onto the engine's parameter block: copies the nine values, once
+    // per block.
     void loadParametersIntoEngine();
 
     GlitchEngine engine;
