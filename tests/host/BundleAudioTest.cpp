@@ -135,8 +135,8 @@ TEST (BundleAudio, SettingsMadeBeforeTheFirstBlockApplyFromItsFirstSample)
     {
         const char* name;
         ParameterValues values;
-        std::optional<float> dryGain; // the output is the input times this, if given...
-        float tolerance = 0.0f;       // ...to within this
+        std::optional<float> dryGain = std::nullopt; // the output is the input times this, if given...
+        float tolerance = 0.0f;                      // ...to within this
     };
     const Case cases[] {
         { "mix 0, gain -24 dB", { { "mix", 0.0f }, { "gain", -24.0f } }, 0.0630957344f, 1e-7f }, // 10^(-24/20)
