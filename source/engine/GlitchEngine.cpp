@@ -78,8 +78,8 @@ void GlitchEngine::prepare (double newSampleRate, int maxBlockSize)
     readPosition = 0.0f;
 
     random.setSeed (randomSeed);
-    started = false;
     startSmoothers();
+    envelope = 0.0f;
 }
 
 void GlitchEngine::computeCoefficients()
@@ -114,7 +114,6 @@ void GlitchEngine::startSmoothers() noexcept
     smoothedBypass = bypassed ? 1.0f : 0.0f;
     smoothedMix = clamp01 (mix);
     smoothedGain = decibelsToGain (gain); // deliberately the unlimited value
-    envelope = 0.0f;
 }
 
 void GlitchEngine::chooseNextPass (float T, float R2, float reverseChance, float pitchChance)
@@ -173,8 +172,6 @@ void GlitchEngine::setStageLength (int length) noexcept
 
 void GlitchEngine::process (float* left, float* right, int numSamples)
 {
-    started = true;
-
     CallValues values;
     values.T = clamp01 (twist);
     values.R2 = 2.0f * clamp01 (repeat);

@@ -31,17 +31,12 @@ class GlitchEngine
 public:
     GlitchEngine() = default;
 
-    // A full reset (unless already prepared for this rate and at least this block size) ends with
-    // startSmoothers().
+    // Resets fully unless already prepared for this rate and at least this block size; a full
+    // reset starts the smoothers from the parameter block.
     void prepare (double newSampleRate, int maxBlockSize);
 
-    // Puts the smoothers at the parameter block's values, with no glide, and the activity
-    // envelope at 0. The processor calls it again before the first block after a full reset, so
-    // that values set in between are where the sound starts.
+    // Puts the mix, gain and bypass smoothers at the parameter block's values, with no glide.
     void startSmoothers() noexcept;
-
-    // True from a full reset until the first process() call: nothing played since the reset.
-    bool freshlyReset() const noexcept { return ! started; }
 
     // Processes in place. right may be null (mono). Never more than blockCapacity samples.
     void process (float* left, float* right, int numSamples);
@@ -137,8 +132,6 @@ private:
     float smoothedBypass = 0.0f;
     float smoothedMix = 1.0f;
     float smoothedGain = 1.0f;
-
-    bool started = false;
 
     int stageLength = defaultStageLength;
     CachedValue cachedGain { 0.0f, 1.0f }, cachedGrowlNorm { 0.0f, 0.0f };

@@ -28,6 +28,7 @@ const juce::String KrumbAudioProcessor::getName() const { return "Krumb"; }
 void KrumbAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    smoothersStartAtNextBlock = true;
 }
 
 void KrumbAudioProcessor::loadParametersIntoEngine()
@@ -71,10 +72,11 @@ void KrumbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
     if (engine.prepared)
     {
-        // Hosts may set parameters or restore a state between preparing and the first block:
-        // the sound starts at the values present now, not glides in from those at the reset.
-        if (engine.freshlyReset())
+        if (smoothersStartAtNextBlock)
+        {
             engine.startSmoothers();
+            smoothersStartAtNextBlock = false;
+        }
 
         for (int offset = 0; offset < numSamples;)
         {

@@ -65,6 +65,12 @@ private:
     void loadParametersIntoEngine();
 
     GlitchEngine engine;
+
+    // Hosts may set parameters or restore a state between prepareToPlay and the first block (JUCE's
+    // LV2 client always prepares before the host restores): the first block after a prepare starts
+    // the smoothers at the values present then, instead of gliding in from the earlier ones.
+    bool smoothersStartAtNextBlock = false;
+
     std::array<std::atomic<float>*, Parameters::count> rawValues {};
     juce::AudioParameterBool* bypassParameter = nullptr;
 

@@ -180,7 +180,9 @@ TEST (Processor, AnyBlockSizeIsProcessed)
 // prepares the plug-in, or between preparing and the first block (JUCE's LV2 client always
 // prepares first; VST3 hosts may restore a project or automate after activating). The sound is
 // then the input times the gain, and the same, bit for bit, as when the values were set on the
-// parameters before prepareToPlay. Set after the first block, the same values glide in instead.
+// parameters before prepareToPlay. A host that prepares again (same rate and block size: the
+// engine plays on) gets the same. Set after a block, with no prepare in between, the same values
+// glide in instead.
 TEST (Processor, SettingsMadeBeforeTheFirstBlockApplyFromItsFirstSample)
 {
     struct Case
@@ -235,8 +237,8 @@ TEST (Processor, SettingsMadeBeforeTheFirstBlockApplyFromItsFirstSample)
         return buffer;
     };
 
-    // beforePrepare, afterPrepare, or after the first block; returns both blocks.
-    enum class Moment { beforePrepare, afterPrepare, afterFirstBlock };
+    // When the values are applied; returns both blocks.
+    enum class Moment { beforePrepare, afterPrepare, afterFirstBlock, beforePreparingAgain };
     const auto render = [&] (const Case& c, Way way, Moment moment)
     {
         KrumbAudioProcessor processor;
@@ -248,8 +250,10 @@ TEST (Processor, SettingsMadeBeforeTheFirstBlockApplyFromItsFirstSample)
 
         std::array<juce::AudioBuffer<float>, 2> blocks { input (0), input (1) };
         process (processor, blocks[0]);
-        if (moment == Moment::afterFirstBlock)
+        if (moment == Moment::afterFirstBlock || moment == Moment::beforePreparingAgain)
             apply (processor, c, way);
+        if (moment == Moment::beforePreparingAgain)
+            processor.prepareToPlay (48000.0, 256);
         process (processor, blocks[1]);
         runPostedCalls(); // the baseline rebuild a restore posts
         return blocks;
@@ -282,7 +286,10 @@ TEST (Processor, SettingsMadeBeforeTheFirstBlockApplyFromItsFirstSample)
                 EXPECT_TRUE (sameSamples (blocks[0], reference[0]) && sameSamples (blocks[1], reference[1])) << name;
             }
 
-            // From the first block on, a change glides: the second block has not arrived yet.
+            const auto preparedAgain = render (c, way, Moment::beforePreparingAgain);
+            EXPECT_LE (largestFromDry (preparedAgain[1], input (1), c.dryGain), c.tolerance) << c.name << ", " << wayName (way) << " before preparing again";
+
+            // Between blocks a change glides: the second block has not arrived yet.
             const auto late = render (c, way, Moment::afterFirstBlock);
             EXPECT_GT (largestFromDry (late[1], input (1), c.dryGain), 0.05f) << c.name << ", " << wayName (way) << " after the first block";
         }
