@@ -289,7 +289,7 @@ TEST (Processor, SettingsMadeBeforeTheFirstBlockApplyFromItsFirstSample)
             const auto preparedAgain = render (c, way, Moment::beforePreparingAgain);
             EXPECT_LE (largestFromDry (preparedAgain[1], input (1), c.dryGain), c.tolerance) << c.name << ", " << wayName (way) << " before preparing again";
 
-            // Between blocks a change glides: the second block has not arrived yet.
+            // Between blocks a change glides: the second block has not reached the values yet.
             const auto late = render (c, way, Moment::afterFirstBlock);
             EXPECT_GT (largestFromDry (late[1], input (1), c.dryGain), 0.05f) << c.name << ", " << wayName (way) << " after the first block";
         }
