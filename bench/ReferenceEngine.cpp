@@ -140,7 +140,7 @@ void ReferenceEngine::process (float* left, float* right, int numSamples)
 
     for (int i = 0; i < numSamples; ++i)
     {
-        // 1-2: input and capture
+        // capture
         const float L = left[i];
         const float R = right != nullptr ? right[i] : L;
         const float mono = right != nullptr ? (R + L) * 0.5f : L;
@@ -152,11 +152,11 @@ void ReferenceEngine::process (float* left, float* right, int numSamples)
         capture[writeIndex] = kept;
         writeIndex = wrapOnce (writeIndex + 1, n);
 
-        // 3: scheduling
+        // scheduling
         if (samplesLeft <= 0)
             chooseNextPass (T, R2, reverseChance, pitchChance);
 
-        // 4: playback read with linear interpolation and the fade window
+        // slice read, with linear interpolation and the fade window
         const float length = (float) sliceLength;
         const float p = reversed ? (length - 1.0f) - readPosition : readPosition;
         const float clampedP = p < 0.0f ? 0.0f : std::min (length - 1.001f, p);
@@ -166,18 +166,18 @@ void ReferenceEngine::process (float* left, float* right, int numSamples)
         const float s = (1.0f - frac) * capture[i0] + frac * capture[i1];
         const float w = clamp01 (std::min (readPosition * rate, (float) samplesLeft) / fadeLength);
 
-        // 5: advance
+        // the pass moves on; a pass faster than rate 1 ends at the slice's end
         readPosition += rate;
         samplesLeft -= 1;
         if (readPosition >= length)
             samplesLeft = 0;
 
-        // 6: voice and growl
+        // shaping: saturation and growl
         float v = std::tanh (s * w * 1.8f) * 1.2f;
         if (G > 0.001f)
             v = std::tanh (v * drive) * growlNorm;
 
-        // 7: air, a high-passed copy of the dry input (the filter always runs)
+        // air band, a high-passed copy of the dry input (the filter always runs)
         const float y = kept * airFilter.b0 + airFilter.z1;
         airFilter.z1 = (kept * airFilter.b1 - y * airFilter.a1) + airFilter.z2;
         airFilter.z2 = kept * airFilter.b2 - y * airFilter.a2;
@@ -186,11 +186,11 @@ void ReferenceEngine::process (float* left, float* right, int numSamples)
         if (A > 0.001f)
             v = v + (A * y) * 1.4f;
 
-        // 8: activity envelope
+        // activity envelope
         const float target = std::min (std::abs (v) * 2.4f, 1.0f) * w;
         envelope += (target - envelope) * (target > envelope ? 0.35f : 0.015f);
 
-        // 9: smoothers
+        // smoothers
         smoothedMix += (M - smoothedMix) * mixGainCoeff;
         if (std::abs (smoothedMix - M) < 1e-5f)
             smoothedMix = M;
@@ -203,7 +203,7 @@ void ReferenceEngine::process (float* left, float* right, int numSamples)
         if (std::abs (smoothedBypass - bypassTarget) < 1e-4f)
             smoothedBypass = bypassTarget;
 
-        // 10: output
+        // output
         const float cL = softClip (((1.0f - smoothedMix) * L + smoothedMix * v) * smoothedGain);
         left[i] = (L - cL) * smoothedBypass + cL;
 

@@ -4,8 +4,9 @@
 
 #include <vector>
 
-// The engine as it was before the staged version: every sample through all ten steps in turn, with
-// the C library's tanhf. Kept unchanged as the benchmark's reference for speed and output bits.
+// The engine as it was before the staged version: every sample through the whole signal flow
+// (described in GlitchEngine.h) in turn, with the C library's tanhf. Kept unchanged as the
+// benchmark's reference for speed and output bits.
 class ReferenceEngine
 {
 public:

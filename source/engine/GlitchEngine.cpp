@@ -13,6 +13,19 @@ namespace
     // JUCE's Decibels::decibelsToGain with its default -100 dB floor, in single precision.
     float decibelsToGain (float dB) noexcept { return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f; }
 
+    // The air band's high-pass, from the RBJ cookbook: cut-off 5500 Hz, Q 0.7.
+    constexpr double pi = 3.141592653589793238462643383279502884;
+    constexpr double airCutoff = 5500.0;
+    constexpr float airQ = 0.7f;
+
+    // w0 = 2π f0 / fs: the cut-off in radians per second, 2π × 5500 = 34557.51918948772 in double
+    // precision, over the sample rate.
+    constexpr double twoPiAirCutoff = 2.0 * pi * airCutoff;
+
+    // alpha = sin w0 / 2Q, with Q held in single precision like the engine's other constants:
+    // the divisor is 2Q = 1.4f widened to double, 1.399999976158142, not the double nearest 1.4.
+    constexpr double twiceAirQ = (double) (2.0f * airQ);
+
     std::uint32_t bitsOfFloat (float x) noexcept
     {
         std::uint32_t b;
@@ -65,7 +78,8 @@ void GlitchEngine::prepare (double newSampleRate, int maxBlockSize)
     readPosition = 0.0f;
 
     random.setSeed (randomSeed);
-    resetSmoothers();
+    startSmoothers();
+    envelope = 0.0f;
 }
 
 void GlitchEngine::computeCoefficients()
@@ -74,17 +88,17 @@ void GlitchEngine::computeCoefficients()
     bypassCoeff = 1.0f - std::exp ((float) (-1.0 / (sampleRate * 0.005)));
     mixGainCoeff = 1.0f - std::exp ((float) (-1.0 / (sampleRate * 0.01)));
 
-    // Up to 11 kHz, 5500 Hz is at or above the Nyquist frequency: there is no band above it to
+    // Up to 11 kHz, the cut-off is at or above the Nyquist frequency: there is no band above it to
     // pass, and the high-pass below would be unstable there (poles outside the unit circle).
-    if (sampleRate <= 2.0 * 5500.0)
+    if (sampleRate <= 2.0 * airCutoff)
     {
         airFilter = Biquad { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
         return;
     }
 
-    // RBJ high-pass at 5500 Hz, Q 0.7 (the divisor is 2Q as a float), in double precision.
-    const double w0 = 34557.51918948772 / sampleRate;
-    const double alpha = std::sin (w0) / 1.399999976158142;
+    // In double precision, stored as floats.
+    const double w0 = twoPiAirCutoff / sampleRate;
+    const double alpha = std::sin (w0) / twiceAirQ;
     const double cosW0 = std::cos (w0);
     const double a0 = 1.0 + alpha;
 
@@ -95,12 +109,11 @@ void GlitchEngine::computeCoefficients()
     airFilter.a2 = (float) ((1.0 - alpha) / a0);
 }
 
-void GlitchEngine::resetSmoothers()
+void GlitchEngine::startSmoothers() noexcept
 {
     smoothedBypass = bypassed ? 1.0f : 0.0f;
     smoothedMix = clamp01 (mix);
     smoothedGain = decibelsToGain (gain); // deliberately the unlimited value
-    envelope = 0.0f;
 }
 
 void GlitchEngine::chooseNextPass (float T, float R2, float reverseChance, float pitchChance)
@@ -141,7 +154,7 @@ void GlitchEngine::chooseNextPass (float T, float R2, float reverseChance, float
 float GlitchEngine::gainTargetFor (float limitedGain) noexcept
 {
     if (! (limitedGain == cachedGain.argument))
-        cachedGain = { limitedGain, std::pow (10.0f, limitedGain * 0.05f) };
+        cachedGain = { limitedGain, decibelsToGain (limitedGain) }; // above the floor once limited
     return cachedGain.result;
 }
 
@@ -182,13 +195,13 @@ void GlitchEngine::processStretch (float* left, float* right, int length, const 
 {
     readSlices (left, right, length, values);
     shapeVoice (length, values);
-    const bool settled = runSerialStages (length, values);
+    addAirAndFollowActivity (length, values);
+    const bool settled = moveSmoothers (length, values);
     writeOutput (left, right, length, settled);
 }
 
-// Steps 1 to 5 in sample order: capture, scheduling (with its random draws), the interpolated read
-// and the window, and the air filter of step 7. Leaves the voice's tanh argument, the window and
-// the air band.
+// Capture, scheduling (with its random draws) and the slice read, in sample order, and the air
+// band's filter. Leaves the shaping's tanh argument, the window and the air band.
 void GlitchEngine::readSlices (const float* left, const float* right, int length, const CallValues& values)
 {
     const int n = (int) captureBuffer.size();
@@ -207,7 +220,7 @@ void GlitchEngine::readSlices (const float* left, const float* right, int length
 
     for (int i = 0; i < length; ++i)
     {
-        // 1-2: input and capture
+        // capture
         const float L = left[i];
         const float mono = right != nullptr ? (right[i] + L) * 0.5f : L;
 
@@ -218,7 +231,7 @@ void GlitchEngine::readSlices (const float* left, const float* right, int length
         capture[write] = kept;
         write = wrapOnce (write + 1, n);
 
-        // 3: scheduling
+        // scheduling
         if (remaining <= 0)
         {
             writeIndex = write;
@@ -232,7 +245,7 @@ void GlitchEngine::readSlices (const float* left, const float* right, int length
             backwards = reversed;
         }
 
-        // 4: playback read with linear interpolation and the fade window
+        // slice read, with linear interpolation and the fade window
         const float p = backwards ? (sliceLengthF - 1.0f) - position : position;
         const float clampedP = p < 0.0f ? 0.0f : std::min (sliceLengthF - 1.001f, p);
         const int i0 = wrapOnce (start + (int) clampedP, n); // the offset is below half the buffer
@@ -241,7 +254,7 @@ void GlitchEngine::readSlices (const float* left, const float* right, int length
         const float s = (1.0f - frac) * capture[i0] + frac * capture[i1];
         const float w = clamp01 (std::min (position * passRate, (float) remaining) / fadeLength);
 
-        // 5: advance
+        // the pass moves on; a pass faster than rate 1 ends at the slice's end
         position += passRate;
         remaining -= 1;
         if (position >= sliceLengthF)
@@ -250,7 +263,7 @@ void GlitchEngine::readSlices (const float* left, const float* right, int length
         stage.voice[i] = s * w * 1.8f;
         stage.window[i] = w;
 
-        // 7 (first half): the air band, a high-passed copy of the dry input (the filter always runs)
+        // the air band, a high-passed copy of the dry input (the filter always runs)
         const float y = kept * f.b0 + z1;
         z1 = (kept * f.b1 - y * f.a1) + z2;
         z2 = kept * f.b2 - y * f.a2;
@@ -266,7 +279,7 @@ void GlitchEngine::readSlices (const float* left, const float* right, int length
     readPosition = position;
 }
 
-// Step 6 over the whole stretch: v = tanh(s w 1.8) 1.2, then the growl.
+// Shaping, over the whole stretch: v = tanh(s w 1.8) 1.2, then the growl drive.
 void GlitchEngine::shapeVoice (int length, const CallValues& values)
 {
     float* const voice = stage.voice;
@@ -284,8 +297,8 @@ void GlitchEngine::shapeVoice (int length, const CallValues& values)
     }
 }
 
-// Steps 7 (the air band's share of the voice) to 9: the activity envelope and the smoothers.
-bool GlitchEngine::runSerialStages (int length, const CallValues& values)
+// The air band joins the voice, and the activity envelope follows the result.
+void GlitchEngine::addAirAndFollowActivity (int length, const CallValues& values)
 {
     float* const voice = stage.voice;
     const float* const window = stage.window;
@@ -302,7 +315,7 @@ bool GlitchEngine::runSerialStages (int length, const CallValues& values)
             v = v + (A * airBand[i]) * 1.4f;
         voice[i] = v;
 
-        // 8: activity envelope. The attack or release factor is picked with a mask, not a branch:
+        // Activity envelope. The attack or release factor is picked with a mask, not a branch:
         // which one applies changes at random from sample to sample.
         const float target = std::min (std::abs (v) * 2.4f, 1.0f) * window[i];
         const std::uint32_t rising = 0u - (std::uint32_t) (target > env);
@@ -310,10 +323,13 @@ bool GlitchEngine::runSerialStages (int length, const CallValues& values)
     }
 
     envelope = env;
+}
 
-    // 9: smoothers. Once a smoother sits exactly on its target every later step leaves it there
-    // (the step adds zero and the snap sets the target), so settled smoothers need no loop and
-    // the output stage takes them as constants.
+// Once a smoother sits exactly on its target every later step leaves it there (the step adds zero
+// and the snap sets the target), so settled smoothers need no loop and the output stage takes
+// them as constants.
+bool GlitchEngine::moveSmoothers (int length, const CallValues& values)
+{
     const float M = values.M, gainTarget = values.gainTarget, bypassTarget = values.bypassTarget;
     if (smoothedMix == M && smoothedGain == gainTarget && smoothedBypass == bypassTarget)
     {
@@ -348,7 +364,7 @@ bool GlitchEngine::runSerialStages (int length, const CallValues& values)
     return false;
 }
 
-// Step 10 per channel: the mix and gain, the soft clipper (its tanh for all clipped samples of
+// Output, per channel: the mix and gain, the soft clipper (its tanh for all clipped samples of
 // both channels at once) and the bypass crossfade.
 void GlitchEngine::writeOutput (float* left, float* right, int length, bool settled)
 {

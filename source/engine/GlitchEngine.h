@@ -1,41 +1,57 @@
 #pragma once
 
-#include "processor/ParameterTable.h"
-
 #include <juce_core/juce_core.h>
 
 #include <vector>
 
-// The sound engine: records the mono sum of its input into a one-second ring buffer and replays
-// the newest stretch as short, repeated, sometimes reversed or pitched slices, then shapes the
-// slice voice, adds the air band, mixes, levels and soft-clips it, with a bypass crossfade.
-// Runs on the audio thread only; prepare() is the only call that allocates.
+// The sound engine. Runs on the audio thread only; prepare() is the only call that allocates. It
+// depends on nothing but juce::Random and the maths library.
 //
-// The samples are worked in stages over short stretches (StageBuffers): the slice reads in sample
-// order, the tanh shaping of the whole stretch at once (vectorised), the serial filter, envelope
-// and smoothers, then the output per channel. Each sample still sees exactly the operations, in
-// the same order, of the one-sample-at-a-time algorithm, so the output bits are the same.
+// Signal flow, per sample:
+//   capture      the mono sum of the input goes into a one-second ring buffer;
+//   scheduling   when a pass ends, the slice plays again or a new one is drawn: the newest stretch
+//                of the recording, with its length, repeat count, direction and rate drawn from
+//                the seeded generator;
+//   slice read   the slice is read with linear interpolation and a short fade at both ends of
+//                every pass (the window);
+//   shaping      tanh saturation of the windowed slice, then the growl drive when growl is up;
+//   air band     a high-passed copy of the dry input (5.5 kHz) joins the voice: the wet voice;
+//   activity     an envelope follows the windowed voice level for the editor;
+//   smoothers    mix, output gain and bypass glide towards their targets;
+//   output       per channel, the dry channel and the wet voice are mixed, levelled by the gain,
+//                soft-clipped and crossfaded with the untouched input by the bypass amount.
+//
+// The samples are worked in these stages over short stretches (StageBuffers): the slice reads in
+// sample order, the tanh shaping of the whole stretch at once (vectorised), the serial filter,
+// envelope and smoothers, then the output per channel. Each sample still sees exactly the
+// operations, in the same order, that it would see going through the flow alone (as the
+// benchmark's bench/ReferenceEngine does), so the output bits do not depend on the stretch length.
 class GlitchEngine
 {
 public:
     GlitchEngine() = default;
 
+    // Resets fully unless already prepared for this rate and at least this block size; a full
+    // reset starts the smoothers from the parameter block.
     void prepare (double newSampleRate, int maxBlockSize);
+
+    // Puts the mix, gain and bypass smoothers at the parameter block's values, with no glide.
+    void startSmoothers() noexcept;
 
     // Processes in place. right may be null (mono). Never more than blockCapacity samples.
     void process (float* left, float* right, int numSamples);
 
-    // Parameter block, overwritten by the processor before every block; the parameters' defaults
-    // until then.
-    float twist = Parameters::defaultOf (Parameters::twist);
-    float repeat = Parameters::defaultOf (Parameters::repeat);
-    float pitch = Parameters::defaultOf (Parameters::pitch);
-    float reverse = Parameters::defaultOf (Parameters::reverse);
-    float growl = Parameters::defaultOf (Parameters::growl);
-    float air = Parameters::defaultOf (Parameters::air);
-    float mix = Parameters::defaultOf (Parameters::mix);
-    float gain = Parameters::defaultOf (Parameters::gain);
-    bool bypassed = Parameters::defaultOf (Parameters::bypass) >= 0.5f;
+    // The parameter block, written by the processor before every block; the parameters' defaults
+    // until then (gain in decibels, the others 0..1).
+    float twist = 0.5f;
+    float repeat = 0.5f;
+    float pitch = 0.5f;
+    float reverse = 0.3f;
+    float growl = 0.3f;
+    float air = 0.25f;
+    float mix = 1.0f;
+    float gain = 0.0f;
+    bool bypassed = false;
 
     double sampleRate = 44100.0;
     bool prepared = false;
@@ -57,6 +73,7 @@ private:
     };
 
     // Values derived from the parameter block once per process() call.
+    // Key: T twist, R2 twice repeat, G growl, A air, M mix, each limited to its range.
     struct CallValues
     {
         float T, R2, reverseChance, pitchChance;
@@ -78,13 +95,13 @@ private:
     };
 
     void computeCoefficients();
-    void resetSmoothers();
     void chooseNextPass (float T, float R2, float reverseChance, float pitchChance);
 
     void processStretch (float* left, float* right, int length, const CallValues& values);
     void readSlices (const float* left, const float* right, int length, const CallValues& values);
     void shapeVoice (int length, const CallValues& values);
-    bool runSerialStages (int length, const CallValues& values); // true: smoothers settled
+    void addAirAndFollowActivity (int length, const CallValues& values);
+    bool moveSmoothers (int length, const CallValues& values); // true: all three settled
     void writeOutput (float* left, float* right, int length, bool settled);
 
     struct CachedValue
@@ -105,7 +122,8 @@ private:
     float rate = 1.0f;
     float readPosition = 0.0f;
 
-    juce::Random random { 454340 };
+    static constexpr int randomSeed = 454340;
+    juce::Random random { randomSeed };
 
     Biquad airFilter;
 
@@ -122,7 +140,6 @@ private:
 public:
     float envelope = 0.0f;
 
-    static constexpr int randomSeed = 454340;
     static constexpr float rateTable[4] = { 1.0f, 0.5f, 1.5f, 2.0f };
 
     static float softClip (float x) noexcept;

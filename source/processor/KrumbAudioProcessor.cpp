@@ -27,10 +27,8 @@ const juce::String KrumbAudioProcessor::getName() const { return "Krumb"; }
 
 void KrumbAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // The engine's smoothers start from its parameter block, so it must hold the current values
-    // (a restored project, a host's bypass) rather than the defaults it was built with.
-    loadParametersIntoEngine();
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    smoothersStartAtNextBlock = true;
 }
 
 void KrumbAudioProcessor::loadParametersIntoEngine()
@@ -74,6 +72,12 @@ void KrumbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
     if (engine.prepared)
     {
+        if (smoothersStartAtNextBlock)
+        {
+            engine.startSmoothers();
+            smoothersStartAtNextBlock = false;
+        }
+
         for (int offset = 0; offset < numSamples;)
         {
             const int pieceLength = juce::jmin (numSamples - offset, engine.blockCapacity);

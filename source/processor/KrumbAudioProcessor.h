@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GlitchEngine.h"
+#include "presets/FactoryPresets.h"
 #include "processor/ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -60,17 +61,23 @@ public:
 private:
     friend struct KrumbProcessorProbe; // white-box access for the unit tests
 
-    // Copies the nine parameter values into the engine's parameter block (once per block, and
-    // before every prepare so that the smoothers start at the current values).
+    // Maps the parameter table onto the engine's parameter block: copies the nine values, once
+    // per block.
     void loadParametersIntoEngine();
 
     GlitchEngine engine;
+
+    // Hosts may set parameters or restore a state between prepareToPlay and the first block (JUCE's
+    // LV2 client always prepares before the host restores): the first block after a prepare starts
+    // the smoothers at the values present then, instead of gliding in from the earlier ones.
+    bool smoothersStartAtNextBlock = false;
+
     std::array<std::atomic<float>*, Parameters::count> rawValues {};
     juce::AudioParameterBool* bypassParameter = nullptr;
 
     // Written by the host's state thread as well as by the message thread: read them together
     // through getCurrentPreset().
-    juce::String currentPresetName { "Init" };
+    juce::String currentPresetName { initialPresetName };
     bool currentPresetIsFactory = true;
 
 public:

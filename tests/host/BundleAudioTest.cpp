@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -124,48 +125,90 @@ TEST (BundleAudio, BypassSwitchedOnMidRenderSettlesToTheDryInput)
     EXPECT_LT (largestChange (renders.input, renders.bundle, 24000 + 4800, inputLength), 1e-6f);
 }
 
-// Set through the host, or restored from a host chunk, before the host prepares the plug-in: the
-// first block already sounds settled (mix 0 gives the input times the gain, bypass gives the input).
-TEST (BundleAudio, SettingsMadeBeforePrepareApplyFromTheFirstSample)
+// Set through the host, or restored from a host chunk, before the host prepares the plug-in or
+// after it (a VST3 host may restore a project or apply automation between activating the plug-in
+// and its first process call): the first block already sounds settled (mix 0 gives the input
+// times the gain, bypass gives the input), and the same, bit for bit, whichever way and moment.
+TEST (BundleAudio, SettingsMadeBeforeTheFirstBlockApplyFromItsFirstSample)
 {
     struct Case
     {
         const char* name;
         ParameterValues values;
-        float dryGain;
-        float tolerance;
+        std::optional<float> dryGain = std::nullopt; // the output is the input times this, if given...
+        float tolerance = 0.0f;                      // ...to within this
     };
     const Case cases[] {
         { "mix 0, gain -24 dB", { { "mix", 0.0f }, { "gain", -24.0f } }, 0.0630957344f, 1e-7f }, // 10^(-24/20)
+        { "gain -24 dB", { { "gain", -24.0f } } },
         { "bypassed", { { "bypass", 1.0f }, { "gain", -24.0f }, { "twist", 1.0f } }, 1.0f, 4e-7f },
+        { "twist 0.9, gain +6 dB", { { "twist", 0.9f }, { "gain", 6.0f } } },
     };
-    const auto input = makeTestSignal (2, 2048, sampleRate);
+    constexpr int length = 1024; // two blocks
+    const auto input = makeTestSignal (2, length, sampleRate);
 
-    for (const bool viaChunk : { false, true })
+    // viaChunk: restored from a chunk made by another instance; afterPrepare: once prepared.
+    const auto render = [&input] (const Case& c, bool viaChunk, bool afterPrepare)
     {
-        for (const auto& c : cases)
+        juce::MemoryBlock chunk;
+        if (viaChunk)
         {
-            auto plugin = loadBuiltBundle (sampleRate, 512);
-            ASSERT_NE (plugin, nullptr);
-            setOnHost (*plugin, c.values);
+            auto source = loadBuiltBundle (sampleRate, 512);
+            if (source == nullptr)
+                return juce::AudioBuffer<float>();
+            setOnHost (*source, c.values);
+            source->getStateInformation (chunk);
+        }
 
+        auto plugin = loadBuiltBundle (sampleRate, 512);
+        if (plugin == nullptr)
+            return juce::AudioBuffer<float>();
+        const auto apply = [&]
+        {
             if (viaChunk)
-            {
-                juce::MemoryBlock chunk;
-                plugin->getStateInformation (chunk);
-                plugin = loadBuiltBundle (sampleRate, 512);
-                ASSERT_NE (plugin, nullptr);
                 plugin->setStateInformation (chunk.getData(), (int) chunk.getSize());
+            else
+                setOnHost (*plugin, c.values);
+        };
+
+        if (! afterPrepare)
+            apply();
+        EXPECT_TRUE (BlockRenderer::prepare (*plugin, 2, sampleRate, 512));
+        if (afterPrepare)
+            apply();
+        return renderBlocks (*plugin, input, length, 512);
+    };
+
+    const auto defaults = render ({ "defaults", {} }, false, false);
+    ASSERT_EQ (defaults.getNumSamples(), length);
+
+    for (const auto& c : cases)
+    {
+        // Set on the parameters before prepare: what every other way and moment must match.
+        const auto reference = render (c, false, false);
+        ASSERT_EQ (reference.getNumSamples(), length) << c.name;
+        EXPECT_GT (largestDifference (reference, defaults), 0.01f) << c.name << ": the values change nothing";
+
+        for (const bool viaChunk : { false, true })
+        {
+            for (const bool afterPrepare : { false, true })
+            {
+                const auto name = std::string (c.name) + (viaChunk ? ", restored" : ", set") + (afterPrepare ? " after prepare" : " before prepare");
+                const auto output = render (c, viaChunk, afterPrepare);
+                ASSERT_EQ (output.getNumSamples(), length) << name;
+
+                std::string first;
+                EXPECT_EQ (countDifferences (output, reference, first), 0) << name << ", first at " << first;
+
+                if (c.dryGain)
+                {
+                    float largest = 0.0f;
+                    for (int channel = 0; channel < 2; ++channel)
+                        for (int i = 0; i < 512; ++i)
+                            largest = std::max (largest, std::abs (output.getSample (channel, i) - input.getSample (channel, i) * *c.dryGain));
+                    EXPECT_LE (largest, c.tolerance) << name;
+                }
             }
-
-            ASSERT_TRUE (BlockRenderer::prepare (*plugin, 2, sampleRate, 512));
-            const auto output = renderBlocks (*plugin, input, 512, 512);
-
-            float largest = 0.0f;
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < 512; ++i)
-                    largest = std::max (largest, std::abs (output.getSample (channel, i) - input.getSample (channel, i) * c.dryGain));
-            EXPECT_LE (largest, c.tolerance) << c.name << (viaChunk ? ", restored from a chunk" : "");
         }
     }
 }

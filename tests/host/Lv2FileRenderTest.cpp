@@ -2,7 +2,7 @@
 #include "host/BundleTestSupport.h"
 #include "host/Lv2TestSupport.h"
 #include "host/RenderCommand.h"
-#include "support/TemporaryHome.h"
+#include "process/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -94,15 +94,11 @@ protected:
         return readAudio (output);
     }
 
-    // lv2file writes as many samples as it reads; krumb-render adds the tail after them.
-    // JUCE 7.0.5's LV2 client prepares the plug-in when the host creates it, before lv2file hands
-    // over the state, so the LV2 render glides from the default mix, gain and bypass while
-    // krumb-render's starts at the values. After 200 ms the glide is over but for the last float
-    // steps of the gain smoother, which halts within about 2e-5 of its target once a step would
-    // round away; a wrong value or block would differ by far more.
+    // lv2file writes as many samples as it reads; krumb-render adds the tail after them. JUCE 7.0.5's
+    // LV2 client prepares the plug-in when the host creates it, before lv2file hands over the
+    // state, while krumb-render sets the values before it prepares: both start at the values.
     static void expectSameSamples (const AudioFileContents& lv2, const AudioFileContents& vst3, double sampleRate, const char* name)
     {
-        const int settled = (int) (0.2 * sampleRate);
         EXPECT_TRUE (lv2.isFloat) << name;
         EXPECT_EQ (lv2.sampleRate, sampleRate) << name;
         ASSERT_EQ (lv2.audio.getNumChannels(), 2) << name;
@@ -110,17 +106,10 @@ protected:
         ASSERT_EQ (vst3.audio.getNumChannels(), 2) << name;
         ASSERT_GT (vst3.audio.getNumSamples(), inputLength) << name;
 
-        EXPECT_LT (largestDifference (afterwards (lv2.audio, settled), afterwards (vst3.audio, settled)), 1e-4f) << name;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < inputLength; ++i)
+                ASSERT_EQ (lv2.audio.getSample (channel, i), vst3.audio.getSample (channel, i)) << name << ": channel " << channel << " sample " << i;
         EXPECT_GT (lv2.audio.getRMSLevel (0, 0, inputLength), 0.01f) << name;
-    }
-
-    // The samples of the input's length from `start` on.
-    static juce::AudioBuffer<float> afterwards (const juce::AudioBuffer<float>& audio, int start)
-    {
-        juce::AudioBuffer<float> part (audio.getNumChannels(), inputLength - start);
-        for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-            part.copyFrom (channel, 0, audio, channel, start, inputLength - start);
-        return part;
     }
 
     TemporaryHome home;
