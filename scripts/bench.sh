@@ -8,11 +8,11 @@
 # Figures are only meaningful on a quiet machine: the load average is printed first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/build-settings.sh"
 build="${KRUMB_BUILD_DIR:-$root/build}"
 bench="$build/bench/krumb-bench"
 render="$build/tools/krumb-render"
-source "$root/scripts/build-settings.sh"
-bundle=$(bundle "$build" VST3)
+bundle=$(bundle_path "$build" VST3)
 editor_cpu="$build/bench/krumb-editor-cpu"
 
 sections=()

@@ -48,8 +48,8 @@ configure_tree() {
     quietly "$tree/configure.log" "Configuring $tree" cmake -S "$root" -B "$tree" "$@"
 }
 
-# bundle <tree> <VST3|LV2>: where JUCE puts the built plug-in bundle in a build tree.
-bundle() {
+# bundle_path <tree> <VST3|LV2>: where JUCE puts the built plug-in bundle in a build tree.
+bundle_path() {
     local format=$2
     echo "$1/plugin/Krumb_artefacts/Release/$format/Krumb.${format,,}"
 }

@@ -93,5 +93,5 @@ if (($#)); then
 else
     cmake --build "$build" -j"$jobs" --target Krumb_VST3 krumb-render krumb_installer
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-    echo "Built $(bundle "$build" VST3), $build/tools/krumb-render.exe and $build/KrumbSetup-$version.exe"
+    echo "Built $(bundle_path "$build" VST3), $build/tools/krumb-render.exe and $build/KrumbSetup-$version.exe"
 fi

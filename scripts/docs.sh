@@ -15,7 +15,7 @@ source "$root/scripts/build-settings.sh"
 "$root/scripts/setup.sh" docs
 "$root/scripts/build.sh" --quiet --target Krumb_VST3 krumb-render krumb-editor-shot >/dev/null
 
-bundle=$(bundle "$build" VST3)
+bundle=$(bundle_path "$build" VST3)
 render="$build/tools/krumb-render"
 shot="$build/tools/krumb-editor-shot"
 work=$(mktemp -d)

@@ -28,8 +28,8 @@ install_bundle() {
     mv "$staging" "$folder/$name"
 }
 
-install_bundle "$(bundle "$build" VST3)" "$HOME/.vst3"
-install_bundle "$(bundle "$build" LV2)" "$HOME/.lv2"
+install_bundle "$(bundle_path "$build" VST3)" "$HOME/.vst3"
+install_bundle "$(bundle_path "$build" LV2)" "$HOME/.lv2"
 
 bin_dir="$HOME/.local/bin"
 mkdir -p "$bin_dir"
