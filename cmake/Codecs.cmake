@@ -1,5 +1,6 @@
 # krumb_codecs: the codec libraries JUCE's audio-format code is built against. Whatever pulls in
-# that code links it: the renderer's host code everywhere, and on Windows the module itself.
+# that code links it: everything linking the shared code (krumb_shared_code), and on Windows the
+# module itself, since a DLL resolves every symbol when linked.
 add_library(krumb_codecs INTERFACE)
 
 if(WIN32)
