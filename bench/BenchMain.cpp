@@ -1,6 +1,6 @@
 #include "BenchSections.h"
 
-#include "support/TemporaryHome.h"
+#include "process/TemporaryHome.h"
 
 #include <juce_events/juce_events.h>
 

@@ -10,7 +10,7 @@
 #include "host/BundleLoader.h"
 #include "host/DemoLoop.h"
 #include "host/StoredScale.h"
-#include "support/TemporaryHome.h"
+#include "process/TemporaryHome.h"
 
 #include <sys/resource.h>
 

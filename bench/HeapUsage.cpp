@@ -1,6 +1,6 @@
 #include "HeapUsage.h"
 
-#include "support/AllocatorHooks.h"
+#include "process/AllocatorHooks.h"
 
 #include <atomic>
 

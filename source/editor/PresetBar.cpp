@@ -1,6 +1,7 @@
 #include "KrumbAudioProcessorEditor.h"
 
 #include "presets/PresetFormat.h"
+#include "presets/PresetListing.h"
 #include "processor/KrumbAudioProcessor.h"
 
 void KrumbAudioProcessorEditor::rebuildPresetList()
@@ -16,16 +17,7 @@ void KrumbAudioProcessorEditor::rebuildPresetList()
     }
     numFactoryEntries = presetFiles.size();
 
-    // Any ".xml" file directly in the user folder, whatever the case of its extension.
-    auto userFiles = processorRef.getUserPresetFolder().findChildFiles (juce::File::findFiles, false, "*",
-                                                                        juce::File::FollowSymlinks::yes);
-    userFiles.removeIf ([] (const juce::File& f) { return ! f.getFileName().endsWithIgnoreCase (".xml"); });
-
-    std::sort (userFiles.begin(), userFiles.end(), [] (const juce::File& a, const juce::File& b)
-    {
-        return a.getFullPathName().toUpperCase().compare (b.getFullPathName().toUpperCase()) < 0;
-    });
-    presetFiles.addArray (userFiles);
+    presetFiles.addArray (PresetListing::presetFilesIn (processorRef.getUserPresetFolder()));
 }
 
 void KrumbAudioProcessorEditor::refreshPresetDisplay()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterTable.h"
+
 #include <array>
 
 // The factory presets carried in the plug-in: a name and the eight sound parameters' real values,
@@ -7,7 +9,7 @@
 struct FactoryPreset
 {
     const char* name;
-    std::array<float, 8> values;
+    std::array<float, Parameters::numSound> values;
 };
 
 inline constexpr std::array<FactoryPreset, 9> factoryPresets {{
@@ -21,3 +23,6 @@ inline constexpr std::array<FactoryPreset, 9> factoryPresets {{
     { "Airy Sputter",   { 0.4f,  0.45f, 0.3f, 0.25f, 0.1f,  0.9f,  0.8f, 0.0f } },
     { "Total Meltdown", { 1.0f,  1.0f,  0.9f, 0.7f,  0.6f,  0.2f,  1.0f, -2.0f } },
 }};
+
+// A fresh plug-in, and a restored state that names no preset, is on the first factory preset.
+inline constexpr const char* initialPresetName = factoryPresets.front().name;

@@ -1,5 +1,6 @@
-#include "editor/EditorScale.h"
 #include "processor/KrumbAudioProcessor.h"
+#include "processor/UiScale.h"
+#include "presets/FactoryPresets.h"
 #include "presets/PresetFormat.h"
 #include "presets/XmlText.h"
 
@@ -55,12 +56,12 @@ void KrumbAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     const juce::ScopedLock lock (presetLock);
     apvts.replaceState (restored);
 
-    const auto name = restored.getProperty (PresetFormat::presetNameProperty, "Init").toString();
-    setCurrentPreset (name.isEmpty() ? juce::String ("Init") : name,
+    const auto name = restored.getProperty (PresetFormat::presetNameProperty, {}).toString();
+    setCurrentPreset (name.isEmpty() ? juce::String (initialPresetName) : name,
                       (bool) restored.getProperty (PresetFormat::presetIsFactoryProperty, true));
 
     const auto scale = (float) PresetFormat::readNumber (restored.getProperty (PresetFormat::uiScaleProperty, 1.0));
-    uiScale.store (EditorScale::limited (scale));
+    uiScale.store (UiScale::limited (scale));
 
     juce::MessageManager::callAsync ([weakThis = juce::WeakReference<KrumbAudioProcessor> (this)]
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GlitchEngine.h"
+#include "presets/FactoryPresets.h"
 #include "processor/ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -70,7 +71,7 @@ private:
 
     // Written by the host's state thread as well as by the message thread: read them together
     // through getCurrentPreset().
-    juce::String currentPresetName { "Init" };
+    juce::String currentPresetName { initialPresetName };
     bool currentPresetIsFactory = true;
 
 public:

@@ -2,9 +2,9 @@
 
 #include "KrumbEditorProbe.h"
 #include "desktop/WindowSupport.h"
+#include "process/TemporaryHome.h"
 #include "processor/KrumbAudioProcessor.h"
 #include "support/ParameterValues.h"
-#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

@@ -243,18 +243,28 @@ TEST_F (EditorFixture, NoBlinkInTheFirstNinetyTicksThenNowAndThen)
 {
     auto editor = openEditor();
     KrumbEditorProbe probe (*editor);
-    for (int i = 0; i < 90; ++i)
-    {
-        probe.tick();
-        ASSERT_EQ (probe.mascot().eyeOpen, 1.0f) << i;
-    }
 
-    // Each later tick blinks with probability 0.08: 1000 ticks without one are out of the question.
-    bool blinked = false;
-    for (int i = 0; i < 1000 && ! blinked; ++i)
+    // The editor's draws come from a seeded generator here, and a second one with the same seed
+    // foretells them: without sound the timer draws one number a tick, and only once more than
+    // 90 ticks have passed since the last blink; a draw below 0.08 blinks.
+    constexpr juce::int64 seed = 20261214;
+    probe.mascotRandom().setSeed (seed);
+    juce::Random foretold (seed);
+
+    for (int blink = 0; blink < 3; ++blink)
     {
+        int ticksToBlink = 91;
+        while (foretold.nextFloat() >= 0.08f)
+            ++ticksToBlink;
+
+        // Between blinks the eye only opens further.
+        for (int tick = 1; tick < ticksToBlink; ++tick)
+        {
+            const float before = probe.mascot().eyeOpen;
+            probe.tick();
+            ASSERT_GE (probe.mascot().eyeOpen, before) << "blink " << blink << ", tick " << tick;
+        }
         probe.tick();
-        blinked = probe.mascot().eyeOpen < 0.5f;
+        EXPECT_LT (probe.mascot().eyeOpen, 0.5f) << "blink " << blink << " due at tick " << ticksToBlink;
     }
-    EXPECT_TRUE (blinked);
 }

@@ -28,6 +28,7 @@ struct KrumbEditorProbe
     OnPill& onPill() { return editor.onPill; }
     BypassPill& bypassPill() { return editor.bypassPill; }
     float& smoothedActivity() { return editor.smoothedActivity; }
+    juce::Random& mascotRandom() { return editor.mascotRandom; }
     juce::Array<juce::File>& presetFiles() { return editor.presetFiles; }
     juce::Component* cornerResizer() { return editor.cornerResizer.get(); }
 

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -65,31 +69,32 @@ namespace
         return inputs;
     }
 
-    // Compares every path (and the scalar form) with the C library's tanhf, bit for bit.
-    void expectGlibcBits (const std::vector<float>& inputs)
+    // Every path's results for the inputs (odd offsets and lengths, so the partial vectors at the
+    // end of an array count too), and the scalar form's for some, against the wanted results, bit
+    // for bit.
+    template <typename Wanted>
+    void expectPathsGive (const std::vector<float>& inputs, Wanted wanted)
     {
         std::vector<float> out (inputs.size());
         for (const auto path : allPaths)
         {
             if (! vectortanh::supported (path))
                 continue;
-            // Odd offsets and lengths: the partial vectors at the end of an array count too.
             vectortanh::tanhArray (path, inputs.data() + 1, out.data() + 1, (int) inputs.size() - 1);
             vectortanh::tanhArray (path, inputs.data(), out.data(), 1);
             int failures = 0;
             for (size_t i = 0; i < inputs.size() && failures < 10; ++i)
             {
-                const float want = std::tanh (inputs[i]);
-                if (bitsOf (out[i]) != bitsOf (want))
+                if (bitsOf (out[i]) != bitsOf (wanted (i)))
                 {
                     ADD_FAILURE() << vectortanh::name (path) << ": input 0x" << std::hex << bitsOf (inputs[i])
-                                  << " gives 0x" << bitsOf (out[i]) << ", tanhf 0x" << bitsOf (want);
+                                  << " gives 0x" << bitsOf (out[i]) << ", wanted 0x" << bitsOf (wanted (i));
                     ++failures;
                 }
             }
         }
         for (size_t i = 0; i < inputs.size(); i += 97)
-            EXPECT_EQ (bitsOf (vectortanh::tanh (inputs[i])), bitsOf (std::tanh (inputs[i])));
+            EXPECT_EQ (bitsOf (vectortanh::tanh (inputs[i])), bitsOf (wanted (i))) << "the scalar form, input 0x" << std::hex << bitsOf (inputs[i]);
     }
 
     bool cLibraryIsTheReference()
@@ -99,6 +104,124 @@ namespace
 #else
         return false;
 #endif
+    }
+
+    // A 64-bit digest of a run of results: eight interleaved lanes, each mixed by an invertible
+    // step (xor, odd multiply, rotation), so one changed result always changes the digest.
+    class ResultDigest
+    {
+    public:
+        static constexpr size_t lanes = 8;
+
+        void add (const float* results, int count) // count: a multiple of lanes
+        {
+            for (int i = 0; i < count; i += (int) lanes)
+                for (size_t k = 0; k < lanes; ++k)
+                {
+                    const auto mixed = (lane[k] ^ bitsOf (results[(size_t) i + k])) * 0x9e3779b97f4a7c15u;
+                    lane[k] = mixed << 31 | mixed >> 33;
+                }
+        }
+
+        std::uint64_t value() const
+        {
+            std::uint64_t folded = 0xcbf29ce484222325u;
+            for (const auto l : lane)
+                folded = (folded ^ l) * 0x100000001b3u;
+            return folded;
+        }
+
+    private:
+        std::array<std::uint64_t, lanes> lane {};
+    };
+
+    // All 2^32 inputs in 256 slices of 2^24; a slice's number is its inputs' top eight bits.
+    constexpr int numSlices = 256;
+    constexpr std::uint64_t sliceSize = std::uint64_t { 1 } << 24;
+    constexpr int blockSize = 1 << 16;
+
+    using SliceDigests = std::array<std::uint64_t, numSlices>;
+
+    enum class Denormals { kept, flushed };
+    const char* nameOf (Denormals mode) { return mode == Denormals::kept ? "kept" : "flushed"; }
+
+    // Each slice's digest of a tanh (a function of a block of inputs) over every input, with
+    // denormals kept or flushed as on the audio thread. The slices are shared out among threads.
+    template <typename TanhBlock>
+    SliceDigests digestEveryInput (TanhBlock tanhBlock, Denormals mode)
+    {
+        SliceDigests digests {};
+        std::atomic<int> nextSlice { 0 };
+
+        const auto work = [&]
+        {
+            std::unique_ptr<juce::ScopedNoDenormals> flushed;
+            if (mode == Denormals::flushed)
+                flushed = std::make_unique<juce::ScopedNoDenormals>();
+
+            std::vector<float> in (blockSize), out (blockSize);
+            for (int slice; (slice = nextSlice.fetch_add (1)) < numSlices;)
+            {
+                ResultDigest digest;
+                for (std::uint64_t start = (std::uint64_t) slice * sliceSize; start < (std::uint64_t) (slice + 1) * sliceSize; start += blockSize)
+                {
+                    for (int i = 0; i < blockSize; ++i)
+                        in[(size_t) i] = floatOf ((std::uint32_t) (start + (std::uint64_t) i));
+                    tanhBlock (in.data(), out.data(), blockSize);
+                    digest.add (out.data(), blockSize);
+                }
+                digests[(size_t) slice] = digest.value();
+            }
+        };
+
+        std::vector<std::thread> threads;
+        for (unsigned t = 1; t < std::clamp (std::thread::hardware_concurrency(), 1u, 8u); ++t)
+            threads.emplace_back (work);
+        work();
+        for (auto& thread : threads)
+            thread.join();
+        return digests;
+    }
+
+    // The recorded reference: glibc 2.36's tanhf, which the engine's tanh reproduces, as slice
+    // digests with denormals kept and flushed. One line per slice: mode, slice number, digest.
+    juce::File referenceFile() { return juce::File (KRUMB_TEST_FIXTURES).getChildFile ("tanh/glibc-2.36-tanhf-digests.txt"); }
+
+    bool readReference (Denormals mode, SliceDigests& digests)
+    {
+        int found = 0;
+        juce::StringArray lines;
+        lines.addLines (referenceFile().loadFileAsString());
+        for (const auto& line : lines)
+        {
+            const auto fields = juce::StringArray::fromTokens (line, false);
+            if (fields.size() == 3 && fields[0] == nameOf (mode) && juce::isPositiveAndBelow (fields[1].getHexValue32(), numSlices))
+            {
+                digests[(size_t) fields[1].getHexValue32()] = (std::uint64_t) fields[2].getHexValue64();
+                ++found;
+            }
+        }
+        return found == numSlices;
+    }
+
+    void recordReference()
+    {
+        const auto cLibrary = [] (const float* in, float* out, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                out[i] = std::tanh (in[i]);
+        };
+
+        juce::String text;
+        for (const auto mode : { Denormals::kept, Denormals::flushed })
+        {
+            const auto digests = digestEveryInput (cLibrary, mode);
+            for (int slice = 0; slice < numSlices; ++slice)
+                text << nameOf (mode) << " " << juce::String::toHexString (slice).paddedLeft ('0', 2) << " "
+                     << juce::String::toHexString ((juce::int64) digests[(size_t) slice]).paddedLeft ('0', 16) << "\n";
+        }
+        referenceFile().getParentDirectory().createDirectory();
+        EXPECT_TRUE (referenceFile().replaceWithText (text));
     }
 }
 
@@ -130,17 +253,64 @@ TEST (VectorTanh, KnownValues)
     EXPECT_NEAR (vectortanh::tanh (-2.0f), -0.96402758007f, 1e-7f);
 }
 
-// The engine's sound depends on these bits: every path equals glibc 2.36's tanhf on a dense sample
-// (all 2^32 inputs: bench/TanhExhaustive), with denormals kept and with them flushed as on the
-// audio thread.
+// The engine's sound depends on these bits. The path this CPU runs gives the recorded reference
+// for every one of the 2^32 inputs, with denormals kept and with them flushed as on the audio
+// thread, on any C library. To record the reference again (on glibc 2.36 only), run this suite
+// with KRUMB_UPDATE_TANH_REFERENCE=1.
+TEST (VectorTanh, EveryInputGivesTheRecordedReference)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("KRUMB_UPDATE_TANH_REFERENCE", {}).isNotEmpty())
+    {
+        if (! cLibraryIsTheReference())
+            FAIL() << "the reference is glibc 2.36's tanhf: record it where the C library is glibc 2.36";
+        recordReference();
+        GTEST_SKIP() << "recorded " << referenceFile().getFullPathName();
+    }
+
+    const auto path = vectortanh::bestPath();
+    const auto engine = [path] (const float* in, float* out, int count) { vectortanh::tanhArray (path, in, out, count); };
+
+    for (const auto mode : { Denormals::kept, Denormals::flushed })
+    {
+        SliceDigests recorded {};
+        ASSERT_TRUE (readReference (mode, recorded)) << "no complete reference in " << referenceFile().getFullPathName();
+
+        const auto digests = digestEveryInput (engine, mode);
+        for (int slice = 0; slice < numSlices; ++slice)
+            EXPECT_EQ (digests[(size_t) slice], recorded[(size_t) slice])
+                << vectortanh::name (path) << ", denormals " << nameOf (mode) << ": some input from 0x" << std::hex
+                << (std::uint64_t) slice * sliceSize << " to 0x" << (std::uint64_t) (slice + 1) * sliceSize - 1
+                << " gives other bits than the reference";
+    }
+}
+
+// The other paths, which other CPUs run, give the same bits as this CPU's on a dense sample.
+TEST (VectorTanh, EveryPathGivesTheSameBitsOnADenseSample)
+{
+    const auto inputs = denseInputs();
+    for (const auto mode : { Denormals::kept, Denormals::flushed })
+    {
+        std::unique_ptr<juce::ScopedNoDenormals> flushed;
+        if (mode == Denormals::flushed)
+            flushed = std::make_unique<juce::ScopedNoDenormals>();
+
+        std::vector<float> best (inputs.size());
+        vectortanh::tanhArray (vectortanh::bestPath(), inputs.data(), best.data(), (int) inputs.size());
+        expectPathsGive (inputs, [&] (size_t i) { return best[i]; });
+    }
+}
+
+// The reference itself: every path equals the C library's tanhf on the dense sample, bit for bit.
 TEST (VectorTanh, EqualsGlibcTanhfBitForBit)
 {
     if (! cLibraryIsTheReference())
-        GTEST_SKIP() << "the reference is glibc 2.36's tanhf";
+        GTEST_SKIP() << "compares with the C library's tanhf, which is the reference only in glibc 2.36; "
+                        "the recorded reference stands for it here";
 
     const auto inputs = denseInputs();
-    expectGlibcBits (inputs);
+    const auto cLibrary = [&] (size_t i) { return std::tanh (inputs[i]); };
+    expectPathsGive (inputs, cLibrary);
 
     juce::ScopedNoDenormals flushed;
-    expectGlibcBits (inputs);
+    expectPathsGive (inputs, cLibrary);
 }

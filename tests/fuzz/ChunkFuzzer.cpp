@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "editor/EditorScale.h"
+#include "processor/UiScale.h"
 #include "support/PostedCalls.h"
 
 // Any bytes a host may hand back as the plug-in's state: restore them, save again, and check
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto chunk = restoreAndSave (processor, data, size);
 
     requireParametersInRange (processor);
-    require (processor.uiScale >= EditorScale::minimum && processor.uiScale <= EditorScale::maximum,
+    require (processor.uiScale >= UiScale::minimum && processor.uiScale <= UiScale::maximum,
              "the scale is within the editor's limits");
     require (processor.getCurrentPreset().name.isNotEmpty(), "the preset has a name");
     // No preset files exist here, so the rebuilt baseline is the restored values.

@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "support/TemporaryHome.h"
+#include "process/TemporaryHome.h"
 
 #include <cstdio>
 #include <cstdlib>

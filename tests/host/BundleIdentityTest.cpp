@@ -13,7 +13,7 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include <cstring>
 
 #if JUCE_WINDOWS
- #include "common/WindowsApi.h"
+ #include "process/WindowsApi.h"
 #else
  #include <dlfcn.h>
 #endif

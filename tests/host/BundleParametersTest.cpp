@@ -1,39 +1,32 @@
 #include "host/BundleTestSupport.h"
 #include "host/HostParameters.h"
+#include "support/ParameterContract.h"
 
 #include <gtest/gtest.h>
 
 TEST (BundleParameters, NineInOrderWithTheirNamesDefaultsAndDefaultTexts)
 {
-    struct Expected { const char* id; const char* name; float defaultNormalised; const char* defaultText; };
-    const Expected expected[] {
-        { "twist", "Twist", 0.5f, "0.5000" },    { "repeat", "Repeat", 0.5f, "0.5000" },
-        { "pitch", "Pitch", 0.5f, "0.5000" },    { "reverse", "Reverse", 0.3f, "0.3000" },
-        { "growl", "Growl", 0.3f, "0.3000" },    { "air", "Air", 0.25f, "0.2500" },
-        { "mix", "Mix", 1.0f, "1.0000" },        { "gain", "Output", 24.0f / 36.0f, "0.0" }, // 0 dB on -24..12
-        { "bypass", "Bypass", 0.0f, "Off" },
-    };
-
     auto plugin = loadBuiltBundle();
     ASSERT_NE (plugin, nullptr);
     const auto& parameters = plugin->getParameters();
-    ASSERT_EQ (parameters.size(), (int) std::size (expected));
+    ASSERT_EQ (parameters.size(), (int) ParameterContract::rows.size());
 
     for (int index = 0; index < parameters.size(); ++index)
     {
-        const auto& e = expected[index];
+        const auto& e = ParameterContract::rows[(size_t) index];
         auto* parameter = parameters[index];
 
         EXPECT_EQ (HostParameters::find (*plugin, e.id), parameter) << e.id;
         EXPECT_EQ (parameter->getName (100), e.name);
         EXPECT_EQ (parameter->getLabel(), "") << e.id;
         EXPECT_TRUE (parameter->isAutomatable()) << e.id;
-        EXPECT_NEAR (parameter->getDefaultValue(), e.defaultNormalised, 1e-6f) << e.id;
-        EXPECT_NEAR (parameter->getValue(), e.defaultNormalised, 1e-6f) << e.id;
+        EXPECT_NEAR (parameter->getDefaultValue(), e.defaultNormalised(), 1e-6) << e.id;
+        EXPECT_NEAR (parameter->getValue(), e.defaultNormalised(), 1e-6) << e.id;
         EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 64), e.defaultText) << e.id;
+        EXPECT_EQ (parameter->isDiscrete(), e.isSwitch) << e.id; // the switch has two steps, the rest are continuous
     }
 
-    EXPECT_EQ (plugin->getBypassParameter(), parameters[8]);
+    EXPECT_EQ (plugin->getBypassParameter(), parameters[(int) ParameterContract::soundCount]);
     EXPECT_EQ (HostParameters::find (*plugin, "volume"), nullptr);
 }
 

@@ -2,7 +2,7 @@
 #include "host/BundleTestSupport.h"
 #include "host/Lv2TestSupport.h"
 #include "host/RenderCommand.h"
-#include "support/TemporaryHome.h"
+#include "process/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

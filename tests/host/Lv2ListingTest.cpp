@@ -1,4 +1,5 @@
 #include "host/Lv2TestSupport.h"
+#include "support/ParameterContract.h"
 
 #include <gtest/gtest.h>
 
@@ -132,18 +133,11 @@ TEST (Lv2Listing, NineParametersInHostOrderWithTheirNamesRangesAndDefaults)
         properties[t.subject][t.predicate] = t.object;
     }
 
-    struct Expected { const char* id; const char* name; double minimum, maximum, defaultValue; };
-    const Expected expected[] {
-        { "twist", "Twist", 0.0, 1.0, 0.5 },    { "repeat", "Repeat", 0.0, 1.0, 0.5 }, { "pitch", "Pitch", 0.0, 1.0, 0.5 },
-        { "reverse", "Reverse", 0.0, 1.0, 0.3 }, { "growl", "Growl", 0.0, 1.0, 0.3 },  { "air", "Air", 0.0, 1.0, 0.25 },
-        { "mix", "Mix", 0.0, 1.0, 1.0 },        { "gain", "Output", -24.0, 12.0, 0.0 }, { "bypass", "Bypass", 0.0, 1.0, 0.0 },
-    };
-
-    ASSERT_EQ (writable.size(), (int) std::size (expected)) << writable.joinIntoString (" ");
+    ASSERT_EQ (writable.size(), (int) ParameterContract::rows.size()) << writable.joinIntoString (" ");
 
     for (int index = 0; index < writable.size(); ++index)
     {
-        const auto& e = expected[index];
+        const auto& e = ParameterContract::rows[(size_t) index];
         const auto parameter = iri (lv2PluginUri() + ":" + e.id);
         ASSERT_EQ (writable[index], parameter) << index;
 

@@ -119,6 +119,22 @@ TEST_F (RenderCommand, FindsPresetsAsThePluginDoesIgnoringCase)
     EXPECT_TRUE (contains (listed.out, "My Crunch")) << listed.out;
 }
 
+// The user presets come in the order of the editor's menu: by name, whatever the case.
+TEST_F (RenderCommand, ListsUserPresetsInTheEditorsOrder)
+{
+    for (const auto* name : { "b loop", "C Loop", "A Loop" })
+        writePreset (PresetFormat::userFolder().getChildFile (juce::String (name) + ".xml"), R"(<PARAM id="twist" value="0.15"/>)");
+
+    const auto listed = run ({ "--list-presets" });
+    ASSERT_EQ (listed.code, 0) << listed.err;
+    auto users = juce::StringArray::fromLines (listed.out);
+    users.strings.removeIf ([] (const juce::String& line) { return ! line.contains (" user "); });
+    ASSERT_EQ (users.size(), 3) << listed.out;
+    EXPECT_TRUE (users[0].startsWith ("A Loop ")) << listed.out;
+    EXPECT_TRUE (users[1].startsWith ("b loop ")) << listed.out;
+    EXPECT_TRUE (users[2].startsWith ("C Loop ")) << listed.out;
+}
+
 // Saved through the plug-in's own save, after --preset and --set; loading it renders the same.
 TEST_F (RenderCommand, SavesTheRenderSettingsAsAUserPreset)
 {

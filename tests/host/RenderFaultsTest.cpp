@@ -74,7 +74,9 @@ TEST_F (RenderFaults, FullDisk)
 // SIGKILL, which nothing can catch, leaves the existing output whole.
 TEST_F (RenderFaults, KilledRender)
 {
-    writeFloatInput ("in.wav", 48000 * 20); // at one sample a block, seconds of work
+    const int inputSamples = 48000 * 20; // at one sample a block, seconds of work
+    writeFloatInput ("in.wav", inputSamples);
+    const juce::int64 inputBytes = (juce::int64) inputSamples * 2 * 4; // the whole output holds at least the stereo input in floats
     const std::string render = KRUMB_RENDER_PATH, bundle = builtBundle().getFullPathName().toStdString(),
                       in = path ("in.wav").toStdString(), out = existing.getFullPathName().toStdString();
 
@@ -88,21 +90,30 @@ TEST_F (RenderFaults, KilledRender)
             _exit (127);
         }
 
-        // Stop it once the temporary output has started to grow.
+        // Once the temporary output has started to grow, the render is frozen with SIGSTOP, so it
+        // cannot end before the signal lands: the signal waits until SIGCONT and is handled before
+        // the renderer runs on. A temporary file still short of the whole output then proves the
+        // render was unfinished.
         const auto started = juce::Time::getMillisecondCounter();
-        auto pending = [this]
+        auto pendingSize = [this]
         {
             for (const auto& entry : outputFolder.findChildFiles (juce::File::findFiles, false, ".*"))
-                if (entry.getSize() > 100000)
-                    return true;
-            return false;
+                return entry.getSize();
+            return juce::int64 { 0 };
         };
-        while (! pending() && juce::Time::getMillisecondCounter() - started < 20000)
+        while (pendingSize() <= 100000 && juce::Time::getMillisecondCounter() - started < 60000)
             juce::Thread::sleep (10);
 
-        EXPECT_TRUE (pending()) << "the render never started writing";
-        ::kill (pid, signalNumber);
         int status = 0;
+        ASSERT_EQ (::kill (pid, SIGSTOP), 0);
+        ASSERT_EQ (waitpid (pid, &status, WUNTRACED), pid);
+        ASSERT_TRUE (WIFSTOPPED (status)) << "the render ended before it could be stopped";
+        const auto written = pendingSize();
+        EXPECT_GT (written, 100000) << "the render never started writing";
+        EXPECT_LT (written, inputBytes) << "the render had written everything before it was stopped";
+
+        ::kill (pid, signalNumber);
+        ::kill (pid, SIGCONT);
         ASSERT_EQ (waitpid (pid, &status, 0), pid);
         EXPECT_TRUE (WIFSIGNALED (status)) << signalNumber;
 

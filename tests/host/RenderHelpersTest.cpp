@@ -1,6 +1,6 @@
 #include "host/PendingOutput.h"
 #include "host/ProgressBar.h"
-#include "support/TemporaryHome.h"
+#include "process/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "host/AudioFileTestSupport.h"
 #include "host/BundleTestSupport.h"
 #include "host/RenderCommand.h"
-#include "support/TemporaryHome.h"
+#include "process/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

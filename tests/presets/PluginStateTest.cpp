@@ -1,5 +1,6 @@
 #include "presets/PresetTestSupport.h"
 #include "processor/KrumbProcessorProbe.h"
+#include "support/ParameterContract.h"
 #include "support/PostedCalls.h"
 
 #include <memory>
@@ -53,18 +54,15 @@ TEST_F (PresetTest, FreshInstanceChunkIsMagicLengthSingleLineXmlAndZero)
     EXPECT_EQ (root->getAttributeName (2), "uiScale");
     EXPECT_EQ (root->getAttributeValue (2).getDoubleValue(), 1.0);
 
-    const std::map<juce::String, double> defaults { { "twist", 0.5 }, { "repeat", 0.5 }, { "pitch", 0.5 },
-                                                    { "reverse", 0.3 }, { "growl", 0.3 }, { "air", 0.25 },
-                                                    { "mix", 1.0 }, { "gain", 0.0 }, { "bypass", 0.0 } };
     std::map<juce::String, double> written;
     for (const auto* child : root->getChildIterator())
     {
         EXPECT_EQ (child->getTagName(), "PARAM");
         written[child->getStringAttribute ("id")] = child->getDoubleAttribute ("value", -100.0);
     }
-    ASSERT_EQ (written.size(), defaults.size());
-    for (const auto& [id, value] : defaults)
-        EXPECT_NEAR (written[id], value, 1.0e-6) << id;
+    ASSERT_EQ (written.size(), ParameterContract::rows.size());
+    for (const auto& parameter : ParameterContract::rows)
+        EXPECT_NEAR (written[parameter.id], parameter.defaultValue, 1.0e-6) << parameter.id;
 
     // The extra values go onto the written copy only.
     EXPECT_FALSE (processor.apvts.state.hasProperty ("presetName"));

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "process/TemporaryHome.h"
 #include "processor/KrumbAudioProcessor.h"
+#include "support/ParameterContract.h"
 #include "support/ProcessorSnapshot.h"
-#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,15 @@
 
 // Real values of the eight sound parameters, in the order twist, repeat, pitch, reverse,
 // growl, air, mix, gain (dB).
-using SoundValues = std::array<float, 8>;
+using SoundValues = std::array<float, ParameterContract::soundCount>;
 
-inline constexpr SoundValues defaultSoundValues { 0.5f, 0.5f, 0.5f, 0.3f, 0.3f, 0.25f, 1.0f, 0.0f };
+inline constexpr SoundValues defaultSoundValues = []
+{
+    SoundValues values {};
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = (float) ParameterContract::rows[i].defaultValue;
+    return values;
+}();
 
 // Snapping to the 0.0001 and 0.1 dB steps moves a decimal constant by float rounding only.
 inline constexpr float valueTolerance = 1.0e-5f;

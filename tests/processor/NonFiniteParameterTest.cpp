@@ -1,5 +1,6 @@
 #include "KrumbProcessorProbe.h"
 #include "support/AudioBuffers.h"
+#include "support/ParameterContract.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,15 @@
 
 namespace
 {
+    // One column of the documented parameters, in the host's order, as the engine receives it.
+    std::array<float, 9> contractColumn (double ParameterContractRow::*column)
+    {
+        std::array<float, 9> values {};
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = (float) (ParameterContract::rows[i].*column);
+        return values;
+    }
+
     // The engine's parameter block in the host's parameter order.
     std::array<float, 9> engineParameters (KrumbAudioProcessor& p)
     {
@@ -18,9 +28,9 @@ namespace
 // What a host can send as a normalised value, and what the engine then works with.
 TEST (NonFiniteParameter, NeverReachesTheEngine)
 {
-    const std::array<float, 9> defaults { 0.5f, 0.5f, 0.5f, 0.3f, 0.3f, 0.25f, 1.0f, 0.0f, 0.0f };
-    const std::array<float, 9> minimums { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -24.0f, 0.0f };
-    const std::array<float, 9> maximums { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 12.0f, 1.0f };
+    const auto defaults = contractColumn (&ParameterContractRow::defaultValue);
+    const auto minimums = contractColumn (&ParameterContractRow::minimum);
+    const auto maximums = contractColumn (&ParameterContractRow::maximum);
 
     struct Case { float normalised; const std::array<float, 9>& expected; };
     const Case cases[] {

@@ -1,47 +1,43 @@
 #include "processor/KrumbAudioProcessor.h"
+#include "support/ParameterContract.h"
 
 #include <gtest/gtest.h>
 
 TEST (Parameters, NamesOrderDefaultsAndSteps)
 {
-    struct Expected { const char* id; const char* name; float min, max, step, defaultValue; };
-    const Expected table[] {
-        { "twist", "Twist", 0.0f, 1.0f, 0.0001f, 0.5f },
-        { "repeat", "Repeat", 0.0f, 1.0f, 0.0001f, 0.5f },
-        { "pitch", "Pitch", 0.0f, 1.0f, 0.0001f, 0.5f },
-        { "reverse", "Reverse", 0.0f, 1.0f, 0.0001f, 0.3f },
-        { "growl", "Growl", 0.0f, 1.0f, 0.0001f, 0.3f },
-        { "air", "Air", 0.0f, 1.0f, 0.0001f, 0.25f },
-        { "mix", "Mix", 0.0f, 1.0f, 0.0001f, 1.0f },
-        { "gain", "Output", -24.0f, 12.0f, 0.1f, 0.0f },
-    };
-
     KrumbAudioProcessor processor;
     const auto& params = processor.getParameters();
-    ASSERT_EQ (params.size(), 9);
+    ASSERT_EQ (params.size(), (int) ParameterContract::rows.size());
 
-    for (int i = 0; i < 8; ++i)
+    for (size_t i = 0; i < ParameterContract::rows.size(); ++i)
     {
-        const auto& e = table[i];
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (params[i]);
-        ASSERT_NE (p, nullptr) << e.id;
-        EXPECT_EQ (p->getParameterID(), e.id);
-        EXPECT_EQ (p->getName (100), e.name);
-        EXPECT_TRUE (p->getLabel().isEmpty());
-        EXPECT_EQ (p->range.start, e.min);
-        EXPECT_EQ (p->range.end, e.max);
-        EXPECT_EQ (p->range.interval, e.step);
-        EXPECT_EQ (p->range.skew, 1.0f);
-        EXPECT_EQ (p->get(), e.defaultValue) << e.id;
-        EXPECT_TRUE (p->isAutomatable());
-        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (e.id)->load(), e.defaultValue); // after the step snap
-    }
+        const auto& e = ParameterContract::rows[i];
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (params[(int) i]);
+        ASSERT_NE (parameter, nullptr) << e.id;
+        EXPECT_EQ (parameter->getParameterID(), e.id);
+        EXPECT_EQ (parameter->getName (100), e.name);
+        EXPECT_TRUE (parameter->getLabel().isEmpty()) << e.id;
+        EXPECT_TRUE (parameter->isAutomatable()) << e.id;
+        EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 64), e.defaultText) << e.id;
 
-    auto* bypass = dynamic_cast<juce::AudioParameterBool*> (params[8]);
-    ASSERT_NE (bypass, nullptr);
-    EXPECT_EQ (bypass->getParameterID(), "bypass");
-    EXPECT_EQ (bypass->getName (100), "Bypass");
-    EXPECT_FALSE (bypass->get());
+        if (e.isSwitch)
+        {
+            auto* onOff = dynamic_cast<juce::AudioParameterBool*> (parameter);
+            ASSERT_NE (onOff, nullptr) << e.id;
+            EXPECT_EQ (onOff->get(), e.defaultValue != 0.0) << e.id;
+            continue;
+        }
+
+        // The documented constants are single-precision floats: the float nearest to each.
+        auto* continuous = dynamic_cast<juce::AudioParameterFloat*> (parameter);
+        ASSERT_NE (continuous, nullptr) << e.id;
+        EXPECT_EQ (continuous->range.start, (float) e.minimum) << e.id;
+        EXPECT_EQ (continuous->range.end, (float) e.maximum) << e.id;
+        EXPECT_EQ (continuous->range.interval, (float) e.step) << e.id;
+        EXPECT_EQ (continuous->range.skew, 1.0f) << e.id;
+        EXPECT_EQ (continuous->get(), (float) e.defaultValue) << e.id;
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (e.id)->load(), (float) e.defaultValue) << e.id; // after the step snap
+    }
 }
 
 TEST (Parameters, HostTextsAndTyping)

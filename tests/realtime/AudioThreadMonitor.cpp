@@ -1,6 +1,6 @@
 #include "AudioThreadMonitor.h"
 
-#include "support/AllocatorHooks.h"
+#include "process/AllocatorHooks.h"
 
 #include <atomic>
 #include <cstddef>

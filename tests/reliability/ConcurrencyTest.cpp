@@ -1,9 +1,9 @@
 #include "editor/KrumbEditorProbe.h"
+#include "process/TemporaryHome.h"
 #include "processor/KrumbAudioProcessor.h"
 #include "processor/KrumbProcessorProbe.h"
 #include "support/ParameterValues.h"
 #include "support/PostedCalls.h"
-#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -185,9 +185,8 @@ TEST (Concurrency, AudioStateAutomationAndPresetsAtOnce)
     EXPECT_TRUE (isConsistentPreset (processor.getCurrentPreset().name, processor.getCurrentPreset().isFactory));
 }
 
-// An open editor with its 30 Hz timer running on a pumped message thread reads the preset name
-// and kind while the host's state thread restores chunks and the message thread steps, saves and
-// lists presets.
+// An open editor reads the preset name and kind in its timer's ticks while the host's state thread
+// restores chunks and the message thread steps, saves and lists presets.
 TEST (Concurrency, OpenEditorWhileTheHostRestoresState)
 {
     TemporaryHome home;
@@ -201,6 +200,18 @@ TEST (Concurrency, OpenEditorWhileTheHostRestoresState)
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     KrumbEditorProbe probe (*dynamic_cast<KrumbAudioProcessorEditor*> (editor.get()));
 
+    // Waits for something the other thread does; the deadline only ends a broken build's wait.
+    const auto waitFor = [] (auto done, auto step)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+        while (! done() && std::chrono::steady_clock::now() < deadline)
+            step();
+    };
+
+    // Each restore waits for the message thread to begin another round, so restores and rounds
+    // interleave however the threads are scheduled. The counter is relaxed: it adds no ordering
+    // between the threads that would hide a race from ThreadSanitizer.
+    std::atomic<int> rounds { 0 };
     std::atomic<bool> stateDone { false };
     std::thread state ([&]
     {
@@ -210,38 +221,37 @@ TEST (Concurrency, OpenEditorWhileTheHostRestoresState)
             processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
             juce::MemoryBlock saved;
             processor.getStateInformation (saved);
-            std::this_thread::sleep_for (std::chrono::microseconds (500));
+
+            const auto seen = rounds.load (std::memory_order_relaxed);
+            waitFor ([&] { return rounds.load (std::memory_order_relaxed) > seen; }, [] { std::this_thread::yield(); });
         }
         stateDone = true;
     });
 
-    // The message thread: timer ticks and posted calls as they arrive, and the preset bar's own
-    // operations in between.
-    const auto pumpFor = [] (std::chrono::milliseconds duration)
-    {
-        const auto end = std::chrono::steady_clock::now() + duration;
-        while (std::chrono::steady_clock::now() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    };
-
+    // The message thread: what has been posted (the restores' baseline rebuilds, the timer's
+    // ticks), a tick of the editor's own, and the preset bar's operations.
     for (int n = 0; ! stateDone; ++n)
     {
-        pumpFor (std::chrono::milliseconds (20));
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+            ;
+        probe.tick();
         probe.buildPresetMenu();
         probe.stepPreset (1);
         if (n % 5 == 0)
             probe.saveDialogFinished (1, "Saved");
+        rounds.fetch_add (1, std::memory_order_relaxed);
     }
     state.join();
 
-    // The last restore is the last word: within a few ticks the pill shows its name.
+    // The last restore is the last word: the editor's timer, pumped until it has shown the name.
     const auto last = chunks[(size_t) (199 % numChunks)];
     processor.setStateInformation (last.getData(), (int) last.getSize());
-    pumpFor (std::chrono::milliseconds (300));
+    const auto lastName = "Chunk " + juce::String (199 % numChunks);
+    waitFor ([&] { return probe.presetPill().text == lastName.toUpperCase(); },
+             [] { if (! juce::dispatchNextMessageOnSystemQueue (true)) std::this_thread::sleep_for (std::chrono::milliseconds (1)); });
 
     const auto preset = processor.getCurrentPreset();
-    EXPECT_EQ (preset.name, "Chunk " + juce::String (199 % numChunks));
+    EXPECT_EQ (preset.name, lastName);
     EXPECT_TRUE (isConsistentPreset (preset.name, preset.isFactory));
     EXPECT_EQ (probe.presetPill().text, preset.name.toUpperCase()) << "the editor's timer never refreshed the pill";
 }

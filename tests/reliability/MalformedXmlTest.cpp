@@ -1,7 +1,7 @@
+#include "process/TemporaryHome.h"
 #include "processor/KrumbAudioProcessor.h"
 #include "support/PostedCalls.h"
 #include "support/ProcessorSnapshot.h"
-#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

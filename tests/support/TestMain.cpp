@@ -1,4 +1,4 @@
-#include "support/TemporaryHome.h"
+#include "process/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

@@ -1,5 +1,5 @@
 #include "WindowsPaths.h"
-#include "support/TemporaryHome.h"
+#include "process/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

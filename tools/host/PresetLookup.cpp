@@ -1,5 +1,6 @@
 #include "host/PresetLookup.h"
 #include "presets/PresetFormat.h"
+#include "presets/PresetListing.h"
 #include "presets/PresetLocator.h"
 #include "processor/ParameterIds.h"
 
@@ -90,9 +91,7 @@ namespace PresetLookup
         juce::StringArray names;
         for (const auto& folder : { PresetFormat::factoryFolder(), PresetFormat::userFolder() })
         {
-            auto files = folder.findChildFiles (juce::File::findFiles, false, "*.xml");
-            files.sort();
-            for (const auto& file : files)
+            for (const auto& file : PresetListing::presetFilesIn (folder))
                 names.addIfNotAlreadyThere (file.getFileNameWithoutExtension());
         }
         for (const auto& preset : factoryPresets)

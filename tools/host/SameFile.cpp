@@ -1,7 +1,7 @@
 #include "host/SameFile.h"
 
 #if JUCE_WINDOWS
- #include "common/WindowsApi.h"
+ #include "process/WindowsApi.h"
  #include <vector>
 #else
  #include <filesystem>

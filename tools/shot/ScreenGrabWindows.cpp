@@ -1,6 +1,6 @@
 #include "ScreenGrab.h"
 
-#include "common/WindowsApi.h"
+#include "process/WindowsApi.h"
 
 namespace ScreenGrab
 {

@@ -1,10 +1,10 @@
-#include "support/TemporaryHome.h"
+#include "process/TemporaryHome.h"
 
 #include <cstdlib>
 #include <cwchar>
 
 #if JUCE_WINDOWS
- #include "common/WindowsApi.h"
+ #include "process/WindowsApi.h"
  #include <process.h>
 #else
  #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "support/AllocatorHooks.h"
+#include "process/AllocatorHooks.h"
 
 #include <cerrno>
 #include <cstdlib>
