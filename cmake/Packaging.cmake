@@ -11,9 +11,13 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(KRUMB_DOCS_DIR ${CMAKE_SOURCE_DIR}/docs)
 set(KRUMB_PACKAGE_STAGING ${CMAKE_BINARY_DIR}/package-files)
 
+# The man page, with the project's version written in.
+set(KRUMB_MAN_PAGE ${CMAKE_BINARY_DIR}/krumb-render.1)
+configure_file(${KRUMB_DOCS_DIR}/krumb-render.1.in ${KRUMB_MAN_PAGE} @ONLY)
+
 # The bundles as JUCE lays them out; hosts load the shared object inside, which, like any
 # installed library, is not executable.
-foreach(format VST3 LV2)
+foreach(format IN LISTS KRUMB_PLUGIN_FORMATS)
     string(TOLOWER ${format} folder)
     install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Krumb_${format},JUCE_PLUGIN_ARTEFACT_FILE>>"
         DESTINATION lib/${folder}
@@ -39,7 +43,7 @@ install(CODE [[
 # Debian keeps man pages and changelogs compressed, without a time stamp in the gzip header.
 install(CODE "
     file(MAKE_DIRECTORY \"${KRUMB_PACKAGE_STAGING}\")
-    execute_process(COMMAND gzip -9nc \"${KRUMB_DOCS_DIR}/krumb-render.1\" OUTPUT_FILE \"${KRUMB_PACKAGE_STAGING}/krumb-render.1.gz\" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND gzip -9nc \"${KRUMB_MAN_PAGE}\" OUTPUT_FILE \"${KRUMB_PACKAGE_STAGING}/krumb-render.1.gz\" COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND gzip -9nc \"${KRUMB_DOCS_DIR}/changelog\" OUTPUT_FILE \"${KRUMB_PACKAGE_STAGING}/changelog.gz\" COMMAND_ERROR_IS_FATAL ANY)
 ")
 install(FILES ${KRUMB_PACKAGE_STAGING}/krumb-render.1.gz DESTINATION share/man/man1)

@@ -1,24 +1,6 @@
 # What the Windows x86-64 cross-build (cmake/mingw-w64-x86_64.cmake, scripts/build-windows.sh)
 # does differently from the Linux build. Included by the top-level CMakeLists.txt.
 
-# JUCE's LV2 build step runs the built module on the build machine, which cannot load a Windows DLL.
-set(KRUMB_PLUGIN_FORMATS VST3)
-
-# Debian's JUCE takes zlib, libpng, libjpeg and FLAC from the system. For Windows they are static
-# libraries in KRUMB_WINDOWS_PREFIX (libpng, libjpeg-turbo and FLAC built from Debian's sources)
-# and MinGW's own zlib, linked statically so the module needs no DLL beside it. The renderer's
-# formats are WAV, AIFF and FLAC only.
-find_library(KRUMB_PNG_LIBRARY NAMES png16 png REQUIRED)
-find_library(KRUMB_JPEG_LIBRARY NAMES jpeg REQUIRED)
-find_library(KRUMB_FLAC_LIBRARY NAMES FLAC REQUIRED)
-find_library(KRUMB_ZLIB_LIBRARY NAMES libz.a REQUIRED)
-find_path(KRUMB_CODECS_INCLUDE_DIR NAMES FLAC/all.h png.h jpeglib.h REQUIRED)
-add_library(krumb_codecs INTERFACE)
-target_include_directories(krumb_codecs INTERFACE ${KRUMB_CODECS_INCLUDE_DIR})
-# FLAC builds with the stack protector, whose support library comes with GCC (linked statically).
-target_link_libraries(krumb_codecs INTERFACE ${KRUMB_FLAC_LIBRARY} ${KRUMB_PNG_LIBRARY} ${KRUMB_JPEG_LIBRARY} ${KRUMB_ZLIB_LIBRARY} ssp)
-target_compile_definitions(krumb_codecs INTERFACE FLAC__NO_DLL JUCE_USE_OGGVORBIS=0)
-
 # Built programs run under Wine in a prefix of the build tree's own, never the user's ~/.wine.
 set(KRUMB_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(KRUMB_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run)
@@ -31,11 +13,13 @@ exec wine \"$@\"
 file(CHMOD ${KRUMB_WINE_RUN} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${KRUMB_WINE_RUN})
 
-# The module: the codec libraries, and the version resource JUCE 7.0.5 gives only to apps
-# (made by JUCE's own helper from the plug-in's name, vendor and version). The installer
-# packs the bundle and the renderer.
+# The module: the codec libraries (a DLL resolves every symbol when linked) and a version
+# resource. The installer packs the bundle and the renderer.
 function(krumb_windows_module_settings)
     target_link_libraries(Krumb PUBLIC krumb_codecs)
+    # JUCE 7.0.5 gives the version resource only to apps and has no public function for a
+    # plug-in's. Its internal helper, called here alone, writes the resource with juceaide from
+    # the plug-in's name, vendor and version, exactly as JUCE does for an app.
     _juce_add_resources_rc(Krumb Krumb_VST3)
 
     find_program(KRUMB_MAKENSIS makensis REQUIRED)

@@ -8,10 +8,11 @@
 # Figures are only meaningful on a quiet machine: the load average is printed first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/build-settings.sh"
 build="${KRUMB_BUILD_DIR:-$root/build}"
 bench="$build/bench/krumb-bench"
 render="$build/tools/krumb-render"
-bundle="$build/plugin/Krumb_artefacts/Release/VST3/Krumb.vst3"
+bundle=$(bundle_path "$build" VST3)
 editor_cpu="$build/bench/krumb-editor-cpu"
 
 sections=()
@@ -32,8 +33,8 @@ for section in ${sections[@]+"${sections[@]}"}; do
     [[ $section == host-path || $section == editor-cpu ]] || in_process+=("$section")
 done
 
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh" --target krumb-bench krumb-render krumb-editor-cpu >/dev/null
+"$root/scripts/setup.sh" bench
+"$root/scripts/build.sh" --quiet --target krumb-bench krumb-render krumb-editor-cpu >/dev/null
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 if ((${#sections[@]} == 0 || ${#in_process[@]} > 0)); then

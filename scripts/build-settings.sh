@@ -1,4 +1,4 @@
-# Sourced by the build scripts (with $root set to the checkout): what every build tree shares.
+# Sourced by the scripts (with $root set to the checkout): what every build tree shares.
 
 # Paths relative to the checkout, so ccache hits survive a fresh clone in another folder.
 export CCACHE_BASEDIR="$root"
@@ -16,4 +16,40 @@ use_ninja_tree() {
         echo "Configuring $1 afresh for Ninja"
         rm -rf "$cache" "$1/CMakeFiles"
     fi
+}
+
+# failed <log> <what>: shows the end of a failed step's output (from a build, the failed command
+# and its error) and names the log that holds all of it.
+failed() {
+    local log=$1 what=$2
+    if grep -q '^FAILED: ' "$log"; then
+        sed -n '/^FAILED: /,$p' "$log" | head -n 60 >&2
+    else
+        tail -n 30 "$log" >&2
+    fi
+    echo "$what failed; the whole output is in $log" >&2
+    return 1
+}
+
+# quietly <log> <what> <command...>: runs the command with its output in the log.
+quietly() {
+    local log=$1 what=$2
+    shift 2
+    mkdir -p "$(dirname "$log")"
+    "$@" >"$log" 2>&1 || failed "$log" "$what"
+}
+
+# configure_tree <tree> <cmake options...>: configures a build tree of the checkout; the output
+# stays in <tree>/configure.log.
+configure_tree() {
+    local tree=$1
+    shift
+    use_ninja_tree "$tree"
+    quietly "$tree/configure.log" "Configuring $tree" cmake -S "$root" -B "$tree" "$@"
+}
+
+# bundle_path <tree> <VST3|LV2>: where JUCE puts the built plug-in bundle in a build tree.
+bundle_path() {
+    local format=$2
+    echo "$1/plugin/Krumb_artefacts/Release/$format/Krumb.${format,,}"
 }

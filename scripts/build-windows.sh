@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Krumb for Windows x86-64 in ./build-windows with Debian's MinGW-w64: the VST3
 # bundle (Krumb.vst3/Contents/x86_64-win/Krumb.vst3), krumb-render.exe and the installer
-# KrumbSetup-1.0.3.exe. Sets up what it needs first: the Debian packages, and the image and
+# KrumbSetup-<version>.exe. Sets up what it needs first: the Debian packages, and the image and
 # codec libraries JUCE uses, cross-built from Debian's own source packages (cached in the tree).
 #   scripts/build-windows.sh [--target T ...]   (default: the bundle, the renderer, the installer)
 set -euo pipefail
@@ -14,25 +14,7 @@ toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 jobs=$(nproc)
 
 source "$root/scripts/build-settings.sh"
-
-sudo_cmd=()
-[[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-
-install_missing() {
-    local missing=() package
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-    done
-    if ((${#missing[@]})); then
-        echo "Installing: ${missing[*]}"
-        "${sudo_cmd[@]}" apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
-            --no-install-recommends "${missing[@]}"
-    fi
-}
-
-"$root/scripts/setup.sh"
-install_missing g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev nsis wine wine64
+"$root/scripts/setup.sh" windows
 
 # Debian's JUCE uses the system's zlib, libpng, libjpeg and FLAC and ships none of JUCE's own
 # copies; MinGW has only zlib packaged. The others come from Debian's source packages of the
@@ -40,17 +22,7 @@ install_missing g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dp
 fetch_sources() {
     local sources="$deps/src"
     [[ -f "$sources/.fetched" ]] && return
-    if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-        echo "Adding a deb-src entry for the machine's Debian archive"
-        if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-            sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-                "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/krumb-deb-src.sources >/dev/null
-        else
-            sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
-                "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/krumb-deb-src.list >/dev/null
-        fi
-        "${sudo_cmd[@]}" apt-get update -qq
-    fi
+    "$root/scripts/setup.sh" --deb-src
     rm -rf "$sources"
     mkdir -p "$sources"
     # The plain libpng1.6 name resolves to a security version the archive's sources do not serve.
@@ -58,7 +30,8 @@ fetch_sources() {
     # warn before downloading unsandboxed anyway: say so up front instead.
     local unsandboxed=()
     [[ $(id -u) -eq 0 ]] && unsandboxed=(-o APT::Sandbox::User=root)
-    (cd "$sources" && apt-get source -qq "${unsandboxed[@]}" libpng1.6/bookworm libjpeg-turbo flac >/dev/null)
+    (cd "$sources" && quietly "$deps/sources.log" "Downloading Debian's sources" \
+        apt-get source -qq "${unsandboxed[@]}" libpng1.6/bookworm libjpeg-turbo flac)
     touch "$sources/.fetched"
 }
 
@@ -69,11 +42,11 @@ cross_build() {
     shift 2
     local tree
     tree="$deps/build/$(basename "$source")"
-    use_ninja_tree "$tree"
-    cmake -S "$source" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DKRUMB_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -Wno-dev "$@" >/dev/null
-    cmake --build "$tree" -j"$jobs" --target "$target" >/dev/null
+    use_ninja_tree "$tree" >&2
+    quietly "$tree/configure.log" "Configuring $tree" cmake -S "$source" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER_LAUNCHER=ccache -DKRUMB_WINDOWS_PREFIX="$prefix" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -Wno-dev "$@"
+    quietly "$tree/build.log" "Building $target" cmake --build "$tree" -j"$jobs" --target "$target"
     echo "$tree"
 }
 
@@ -111,15 +84,14 @@ build_libraries() {
 
 build_libraries
 
-use_ninja_tree "$build"
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+configure_tree "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DKRUMB_WINDOWS_PREFIX="$prefix" -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
-    -DKRUMB_LINUX_BUILD_DIR="${KRUMB_BUILD_DIR:-$root/build}" >/dev/null
+    -DKRUMB_LINUX_BUILD_DIR="${KRUMB_BUILD_DIR:-$root/build}"
 
 if (($#)); then
     cmake --build "$build" -j"$jobs" "$@"
 else
     cmake --build "$build" -j"$jobs" --target Krumb_VST3 krumb-render krumb_installer
-    echo "Built $build/plugin/Krumb_artefacts/Release/VST3/Krumb.vst3, $build/tools/krumb-render.exe" \
-        "and $build/KrumbSetup-1.0.3.exe"
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    echo "Built $(bundle_path "$build" VST3), $build/tools/krumb-render.exe and $build/KrumbSetup-$version.exe"
 fi

@@ -10,10 +10,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KRUMB_BUILD_DIR:-$root/build}"
 docs="$root/docs"
 
-"$root/scripts/setup.sh" sox gnuplot-nox
-"$root/scripts/build.sh" --target Krumb_VST3 krumb-render krumb-editor-shot >/dev/null
+source "$root/scripts/build-settings.sh"
 
-bundle="$build/plugin/Krumb_artefacts/Release/VST3/Krumb.vst3"
+"$root/scripts/setup.sh" docs
+"$root/scripts/build.sh" --quiet --target Krumb_VST3 krumb-render krumb-editor-shot >/dev/null
+
+bundle=$(bundle_path "$build" VST3)
 render="$build/tools/krumb-render"
 shot="$build/tools/krumb-editor-shot"
 work=$(mktemp -d)

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KRUMB_BUILD_DIR:-$root/build}"
 out=$(realpath -m "${1:-.}")
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" package
 "$root/scripts/build.sh" --target Krumb_VST3 Krumb_LV2 krumb-render
 
 staging="$build/package"

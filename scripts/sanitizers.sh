@@ -17,6 +17,7 @@ fuzz_seconds="${KRUMB_FUZZ_SECONDS:-60}"
 jobs=$(nproc)
 
 source "$root/scripts/build-settings.sh"
+"$root/scripts/setup.sh" test sanitizers
 export PATH="/usr/lib/llvm-14/bin:$PATH" # llvm-symbolizer, for readable reports
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/sanitizers/ubsan-suppressions.txt"
@@ -26,23 +27,23 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 configure() {
     local tree=$1 sanitizers=$2
     shift 2
-    use_ninja_tree "$root/$tree"
-    CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/$tree" \
+    CC=clang-14 CXX=clang++-14 configure_tree "$root/$tree" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-        -DKRUMB_SANITIZERS="$sanitizers" "$@" >/dev/null
+        -DKRUMB_SANITIZERS="$sanitizers" "$@"
 }
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every suite and the fuzz corpora"
 configure build-asan address,undefined -DKRUMB_FUZZ=ON
 cmake --build "$root/build-asan" -j"$jobs" --target krumb_test_suites krumb_fuzzers
-(cd "$root/build-asan" && "$root/scripts/with-display.sh" ctest --output-on-failure -j"$jobs" -L .)
+# The tree registers exactly what it runs: the suites it builds and the corpus replays.
+(cd "$root/build-asan" && "$root/scripts/with-display.sh" ctest --output-on-failure --no-tests=error -j"$jobs")
 
 echo "== ThreadSanitizer: the concurrency suite"
 configure build-tsan thread
 cmake --build "$root/build-tsan" -j"$jobs" --target concurrency_tests
-(cd "$root/build-tsan" && "$root/scripts/with-display.sh" ctest --output-on-failure -L '^concurrency_tests$')
+(cd "$root/build-tsan" && "$root/scripts/with-display.sh" ctest --output-on-failure --no-tests=error -L '^concurrency_tests$')
 
 echo "== libFuzzer: ${fuzz_seconds} s per target"
 fuzz_dir="$root/build-asan/tests/fuzz"

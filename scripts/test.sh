@@ -24,11 +24,14 @@ for argument in "$@"; do
     esac
 done
 
-"$root/scripts/setup.sh"
+groups=(test)
+((windows)) && groups+=(windows)
+((sanitizers)) && groups+=(sanitizers)
+"$root/scripts/setup.sh" "${groups[@]}"
 KRUMB_WERROR=ON "$root/scripts/build.sh"
 
 echo "== Tests"
-(cd "$build" && "$root/scripts/with-display.sh" ctest --output-on-failure -j"$(nproc)" ${ctest_args[@]+"${ctest_args[@]}"})
+(cd "$build" && "$root/scripts/with-display.sh" ctest --output-on-failure --no-tests=error -j"$(nproc)" ${ctest_args[@]+"${ctest_args[@]}"})
 
 if ((windows)); then
     # Cross-built in its own tree and tested under Wine against the Linux build.

@@ -1,6 +1,6 @@
 ; Krumb's Windows installer, built by cmake/Windows.cmake with Debian's makensis:
-;   makensis -DVERSION=1.0.3 -DBUNDLE=<Krumb.vst3 folder> -DRENDERER=<krumb-render.exe>
-;            -DLICENSE=<LICENSE> -DOUTFILE=<KrumbSetup-1.0.3.exe> KrumbSetup.nsi
+;   makensis -DVERSION=<version> -DBUNDLE=<Krumb.vst3 folder> -DRENDERER=<krumb-render.exe>
+;            -DLICENSE=<LICENSE> -DOUTFILE=<KrumbSetup-<version>.exe> KrumbSetup.nsi
 ; Installs the VST3 bundle into Common Files\VST3 (where hosts look for plug-ins) and the
 ; renderer into Program Files\Quellbrook Labs\Krumb, and registers an uninstaller that removes
 ; exactly these. The user's presets (in the roaming application data folder) stay.

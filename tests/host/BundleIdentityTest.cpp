@@ -110,7 +110,7 @@ TEST (BundleIdentity, HostsListOneDistortionEffectByQuellbrookLabs)
     EXPECT_EQ (description.pluginFormatName, "VST3");
     EXPECT_EQ (description.name, "Krumb");
     EXPECT_EQ (description.manufacturerName, "Quellbrook Labs");
-    EXPECT_EQ (description.version, "1.0.3");
+    EXPECT_EQ (description.version, KRUMB_VERSION);
     EXPECT_TRUE (description.category.contains ("Fx")) << description.category;
     EXPECT_TRUE (description.category.contains ("Distortion")) << description.category;
     EXPECT_FALSE (description.isInstrument);
@@ -151,7 +151,7 @@ TEST (BundleIdentity, FactoryClassIdsCarryTheManufacturerAndPluginCodes)
             ++found;
             EXPECT_STREQ (info.name, "Krumb");
             EXPECT_STREQ (info.vendor, "Quellbrook Labs");
-            EXPECT_STREQ (info.version, "1.0.3");
+            EXPECT_STREQ (info.version, KRUMB_VERSION);
             EXPECT_STREQ (info.subCategories, "Fx|Distortion");
             EXPECT_EQ (info.classFlags, 0u);
             EXPECT_EQ (info.cardinality, Steinberg::PClassInfo::kManyInstances);

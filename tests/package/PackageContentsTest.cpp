@@ -111,7 +111,7 @@ TEST (Package, HoldsTheBundlesAsHostsLoadThemTheRendererAndItsDocuments)
     EXPECT_NE (renderer & std::filesystem::perms::others_exec, std::filesystem::perms::none);
 
     // The documents are the project's own.
-    EXPECT_EQ (gunzipped (package.file ("usr/share/man/man1/krumb-render.1.gz")), sourceFile ("docs/krumb-render.1").loadFileAsString());
+    EXPECT_EQ (gunzipped (package.file ("usr/share/man/man1/krumb-render.1.gz")), juce::File (KRUMB_MAN_PAGE).loadFileAsString());
     EXPECT_EQ (gunzipped (package.file ("usr/share/doc/krumb/changelog.gz")), sourceFile ("docs/changelog").loadFileAsString());
     EXPECT_TRUE (sameBytes (package.file ("usr/share/doc/krumb/copyright"), sourceFile ("docs/copyright")));
 }
@@ -173,7 +173,7 @@ TEST (ManPage, NamesEveryOptionOfTheRenderersHelpAndReadsCleanly)
 {
     const auto help = runCommand ({ KRUMB_RENDER_PATH, "--help" });
     ASSERT_EQ (help.exitCode, 0) << help.output;
-    const auto page = sourceFile ("docs/krumb-render.1");
+    const juce::File page (KRUMB_MAN_PAGE);
 
     EXPECT_EQ (longOptionsIn (page.loadFileAsString()), longOptionsIn (help.output));
 

@@ -3,11 +3,12 @@
 # and registers the uninstaller; the renderer runs from the install folder, loads the installed
 # plug-in and finds a user preset in the roaming application data folder; a silent uninstall
 # leaves nothing of the installation behind and the user's presets in place.
-#   installer.sh SETUP WINE_RUN WINEPREFIX
+#   installer.sh SETUP WINE_RUN WINEPREFIX VERSION
 set -euo pipefail
 setup=$1
 wine_run=$2
 export WINEPREFIX=$3
+version=$4
 drive_c="$WINEPREFIX/drive_c"
 vst3="$drive_c/Program Files/Common Files/VST3"
 vendor="$drive_c/Program Files/Quellbrook Labs"
@@ -20,7 +21,7 @@ check() { # check WHAT COMMAND...
     if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
 }
 not() { ! "$@"; }
-registered() { "$wine_run" reg query "$key" /v DisplayVersion /reg:64 2>/dev/null | grep -q "1.0.3"; }
+registered() { "$wine_run" reg query "$key" /v DisplayVersion /reg:64 2>/dev/null | grep -qF "$version"; }
 finish() { wineserver -w; } # the installer's and uninstaller's own processes included
 
 user=$("$wine_run" cmd /c 'echo %USERNAME%' | tr -d '\r')
@@ -35,7 +36,7 @@ finish
 check "the module in Common Files\\VST3" test -s "$vst3/Krumb.vst3/Contents/x86_64-win/Krumb.vst3"
 check "the renderer in Program Files\\Quellbrook Labs\\Krumb" test -s "$vendor/Krumb/krumb-render.exe"
 check "the uninstaller" test -s "$vendor/Krumb/Uninstall.exe"
-check "the uninstaller registered with version 1.0.3" registered
+check "the uninstaller registered with version $version" registered
 
 # A preset only the roaming folder holds, as the plug-in saves it there on Windows.
 printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<KrumbState presetName="Roaming Check">\r\n  <PARAM id="twist" value="0.9"/>\r\n</KrumbState>\r\n' \

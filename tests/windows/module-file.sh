@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows module file as a host and Windows itself see it: its exports, the DLLs it needs
 # and its version resource, read with MinGW's binutils.
-#   module-file.sh MODULE   (Krumb.vst3/Contents/x86_64-win/Krumb.vst3)
+#   module-file.sh MODULE VERSION   (Krumb.vst3/Contents/x86_64-win/Krumb.vst3, the project's version)
 set -uo pipefail
 module=$1
+version=$2
 failures=0
 expect() { # expect WHAT ACTUAL EXPECTED
     if [[ $2 != "$3" ]]; then
@@ -34,7 +35,7 @@ expect "imports kernel32.dll" "$(grep -cx kernel32.dll <<<"$imports")" "1"
 # The version resource, decompiled.
 resource=$(x86_64-w64-mingw32-windres -i "$module" -O rc 2>&1)
 field() { grep -oE "VALUE \"$1\", \"[^\"]*\"" <<<"$resource" | sed -E 's/.*, "(.*)"/\1/'; }
-expect "fixed file version" "$(grep -oE '^ *FILEVERSION [0-9, ]+' <<<"$resource" | tr -d ' ')" "FILEVERSION1,0,3,0"
+expect "fixed file version" "$(grep -oE '^ *FILEVERSION [0-9, ]+' <<<"$resource" | tr -d ' ')" "FILEVERSION${version//./,},0"
 # windres leaves out a product version of 0.0.0.0.
 product=$(grep -oE '^ *PRODUCTVERSION [0-9, ]+' <<<"$resource" | tr -d ' ')
 expect "fixed product version" "${product:-PRODUCTVERSION0,0,0,0}" "PRODUCTVERSION0,0,0,0"
@@ -42,12 +43,12 @@ expect "language and code page" "$(grep -oE 'VALUE "Translation", 0x[0-9a-fA-F]+
     'VALUE "Translation", 0x409, 1252'
 while IFS='|' read -r name value; do
     expect "$name" "$(field "$name")" "$value"
-done <<'TABLE'
+done <<TABLE
 CompanyName|Quellbrook Labs
 FileDescription|Krumb
-FileVersion|1.0.3
+FileVersion|$version
 ProductName|Krumb
-ProductVersion|1.0.3
+ProductVersion|$version
 TABLE
 
 exit $((failures > 0))

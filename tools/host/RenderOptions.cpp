@@ -31,7 +31,7 @@ juce::String RenderOptions::usage()
     return juce::String ("usage: krumb-render IN OUT [options]\n"
     "       krumb-render IN... --out-dir DIR [options]\n"
     "       krumb-render --demo OUT [options]\n"
-    "       krumb-render --list-presets | --version\n"
+    "       krumb-render --list-presets | --version | --save-preset NAME [--preset P] [--set ...]\n"
     "\n"
     "Renders IN (WAV, AIFF or FLAC) through the Krumb VST3 plug-in into OUT, at the file's sample\n"
     "rate, in the input's format and bit depth unless --format or --bits say otherwise, followed by\n"
