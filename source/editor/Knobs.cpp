@@ -25,15 +25,18 @@ void KrumbAudioProcessorEditor::setUpKnob (const KnobParts& parts, juce::Compone
     parent.addAndMakeVisible (parts.valueLabel);
 }
 
-void KrumbAudioProcessorEditor::updateValueLabels()
+bool KrumbAudioProcessorEditor::updateValueLabels()
 {
+    bool changed = false;
     for (const auto& part : knobParts())
     {
         const double value = part.knob.getValue();
         const auto text = &part.knob == &gainKnob ? juce::String (value, 1) + " dB"
                                                   : juce::String (juce::roundToInt (value * 100.0)) + " %";
+        changed = changed || text != part.valueLabel.getText();
         part.valueLabel.setText (text, juce::dontSendNotification);
     }
+    return changed;
 }
 
 void KrumbAudioProcessorEditor::updateDoubleClickDefaults()

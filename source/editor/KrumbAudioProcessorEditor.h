@@ -38,7 +38,17 @@ private:
     };
     std::array<KnobParts, 8> knobParts();
 
+    // The timer runs at busyHz while anything it keeps up to date changes, and at restingHz once
+    // nothing has for a second (restingHz keeps a host's or the audio's change within 100 ms).
+    static constexpr int busyHz = 30;
+    static constexpr int restingHz = 10;
+    int unchangedTicks = 0; // up to busyHz, the count that means a second
+
     void timerCallback() override;
+
+    // Brings the on pill, the mascot, the readouts and the preset bar up to date, as if `ticks`
+    // busy-rate ticks had passed; returns whether anything shown changed.
+    bool updateShownState (int ticks);
     void toggleBypass();
 
     // The background, specks, header texts and lower panel, drawn on the canvas at currentScale.
@@ -46,7 +56,7 @@ private:
 
     // Preset bar
     void rebuildPresetList();
-    void refreshPresetDisplay();
+    bool refreshPresetDisplay(); // whether the name or its modified mark changed
     void stepPreset (int delta);
     void loadPresetAt (int index);
     juce::PopupMenu buildPresetMenu();
@@ -66,7 +76,7 @@ private:
     // Knobs and readouts
     void setUpKnob (const KnobParts& parts, juce::Component& parent, const char* name, juce::Colour fill);
     void updateDoubleClickDefaults();
-    void updateValueLabels();
+    bool updateValueLabels(); // whether a readout changed
     void showKnobMenu (juce::Slider& knob, const juce::String& paramID);
     std::function<void (int)> knobMenuCallback (const juce::String& paramID);
     void knobMenuFinished (int result, const juce::String& paramID);

@@ -28,12 +28,12 @@ void KrumbAudioProcessorEditor::rebuildPresetList()
     presetFiles.addArray (userFiles);
 }
 
-void KrumbAudioProcessorEditor::refreshPresetDisplay()
+bool KrumbAudioProcessorEditor::refreshPresetDisplay()
 {
     const auto name = processorRef.getCurrentPreset().name;
     const bool match = processorRef.matchesBaseline();
     if (name == lastPresetName && match == lastMatchesBaseline)
-        return;
+        return false;
 
     lastPresetName = name;
     lastMatchesBaseline = match;
@@ -47,6 +47,7 @@ void KrumbAudioProcessorEditor::refreshPresetDisplay()
     }
 
     updateDoubleClickDefaults();
+    return true;
 }
 
 void KrumbAudioProcessorEditor::loadPresetAt (int index)
