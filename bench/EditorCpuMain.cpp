@@ -136,10 +136,7 @@ namespace
         if (! BlockRenderer::prepare (plugin, 2, DemoLoop::sampleRate, blockSize))
             return fail ("the plug-in refuses stereo");
 
-        std::set<pid_t> pluginThreads;
-        for (const auto thread : ThreadWakeUps::threadsOfThisProcess())
-            if (hostThreads.count (thread) == 0)
-                pluginThreads.insert (thread);
+        const auto pluginThreads = ThreadWakeUps::threadsSince (hostThreads);
 
         if (const auto error = StoredScale::set (plugin, options.scale); error.isNotEmpty())
             return fail (error);

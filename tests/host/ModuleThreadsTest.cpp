@@ -4,13 +4,15 @@
 
 #include "host/BundleTestSupport.h"
 #include "host/Lv2TestSupport.h"
+#include "host/RawVst3Module.h"
 #include "support/ThreadWakeUps.h"
 
 #include <gtest/gtest.h>
 
-#include <pluginterfaces/base/ipluginbase.h>
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow")
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
@@ -26,62 +28,11 @@ namespace
 {
     using namespace Steinberg;
 
-    // The interface IDs, spelt out here so that this file needs none of the SDK's sources.
-    const TUID componentIid = INLINE_UID (0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802);
-    const TUID audioProcessorIid = INLINE_UID (0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D);
-
-    // A shared library opened under its own path: a copy elsewhere is a module of its own, with
-    // its own statics, as two builds of one plug-in in a host are.
-    struct Library
-    {
-        explicit Library (const juce::File& file)
-            : handle (dlopen (file.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL))
-        {
-            EXPECT_NE (handle, nullptr) << dlerror();
-        }
-
-        ~Library()
-        {
-            if (handle != nullptr)
-                dlclose (handle);
-        }
-
-        template <typename Function>
-        Function* find (const char* name) const
-        {
-            auto* symbol = handle != nullptr ? dlsym (handle, name) : nullptr;
-            EXPECT_NE (symbol, nullptr) << name;
-            return reinterpret_cast<Function*> (symbol);
-        }
-
-        void* handle;
-    };
-
-    // Krumb.so of the VST3 bundle: ModuleEntry, the factory's audio class, ModuleExit.
-    struct Vst3Module
-    {
-        explicit Vst3Module (const juce::File& file) : library (file)
-        {
-            if (library.find<bool (void*)> ("ModuleEntry") (library.handle))
-                factory = library.find<IPluginFactory*()> ("GetPluginFactory")();
-        }
-
-        ~Vst3Module()
-        {
-            if (factory != nullptr)
-                factory->release();
-            library.find<bool()> ("ModuleExit")();
-        }
-
-        IPluginFactory* factory = nullptr;
-        Library library;
-    };
-
     // A component made, set up for 48 kHz stereo in blocks of 512 and activated: what a host
     // holds for a plug-in in a project, with no editor open and nothing playing.
     struct Vst3Instance
     {
-        explicit Vst3Instance (Vst3Module& module)
+        explicit Vst3Instance (RawVst3Module& module)
         {
             if (module.factory == nullptr)
                 return;
@@ -91,13 +42,13 @@ namespace
                 PClassInfo info {};
                 module.factory->getClassInfo (i, &info);
                 if (juce::String (info.category) == kVstAudioEffectClass)
-                    module.factory->createInstance (info.cid, componentIid, (void**) &component);
+                    module.factory->createInstance (info.cid, Vst::IComponent::iid, (void**) &component);
             }
             if (component == nullptr)
                 return;
 
             component->initialize (nullptr);
-            component->queryInterface (audioProcessorIid, (void**) &processor);
+            component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor);
             Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, 512, 48000.0 };
             if (processor != nullptr)
                 processor->setupProcessing (setup);
@@ -126,12 +77,13 @@ namespace
     struct Lv2Instance
     {
         explicit Lv2Instance (const juce::File& bundle)
-            : library (bundle.getChildFile ("libKrumb.so"))
+            : library (dlopen (bundle.getChildFile ("libKrumb.so").getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL))
         {
-            if (library.handle == nullptr)
+            auto* entry = library != nullptr ? dlsym (library, "lv2_descriptor") : nullptr;
+            if (entry == nullptr)
                 return;
 
-            descriptor = library.find<const LV2_Descriptor* (uint32_t)> ("lv2_descriptor") (0);
+            descriptor = reinterpret_cast<const LV2_Descriptor* (*) (uint32_t)> (entry) (0);
             const LV2_Options_Option options[] {
                 { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__maxBlockLength), sizeof (blockSize), map (LV2_ATOM__Int), &blockSize },
                 { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr }
@@ -154,6 +106,8 @@ namespace
                 descriptor->deactivate (handle);
                 descriptor->cleanup (handle);
             }
+            if (library != nullptr)
+                dlclose (library);
         }
 
         LV2_URID map (const char* uri)
@@ -165,24 +119,10 @@ namespace
         LV2_URID_Map uridMap { this, [] (LV2_URID_Map_Handle self, const char* uri)
                                { return static_cast<Lv2Instance*> (self)->map (uri); } };
         const int32_t blockSize = 512;
-        Library library;
+        void* library;
         const LV2_Descriptor* descriptor = nullptr;
         LV2_Handle handle = nullptr;
     };
-
-    juce::File vst3Library (const juce::File& bundle)
-    {
-        return bundle.getChildFile ("Contents/x86_64-linux/Krumb.so");
-    }
-
-    std::set<pid_t> threadsSince (const std::set<pid_t>& before)
-    {
-        std::set<pid_t> added;
-        for (const auto thread : ThreadWakeUps::threadsOfThisProcess())
-            if (before.count (thread) == 0)
-                added.insert (thread);
-        return added;
-    }
 
     // Waits out the start-up, then expects every thread in `threads` to wake up less than 50
     // times in a second (a 1 ms poll: about 1000).
@@ -203,31 +143,31 @@ TEST (ModuleThreads, SleepWhileLoadedAndPreparedAsModulesComeAndGo)
 {
     const auto hostThreads = ThreadWakeUps::threadsOfThisProcess();
 
-    Vst3Module vst3 (vst3Library (builtBundle()));
+    RawVst3Module vst3 (RawVst3Module::fileIn (builtBundle()));
     Vst3Instance first (vst3), second (vst3);
     ASSERT_TRUE (first.prepared && second.prepared);
     Lv2Instance lv2 (builtLv2Bundle());
     ASSERT_NE (lv2.handle, nullptr);
 
-    const auto pluginThreads = threadsSince (hostThreads);
+    const auto pluginThreads = ThreadWakeUps::threadsSince (hostThreads);
     ASSERT_FALSE (pluginThreads.empty()); // the clients' message threads at least
     expectAsleep (pluginThreads, "two VST3 instances and an LV2 one");
 
     // Another copy of the VST3 module loads, prepares and unloads three times over while the
     // others live; each time it leaves no thread behind and the others sleep on.
     juce::TemporaryFile copy (".so");
-    ASSERT_TRUE (vst3Library (builtBundle()).copyFileTo (copy.getFile()));
+    ASSERT_TRUE (RawVst3Module::fileIn (builtBundle()).copyFileTo (copy.getFile()));
     for (int round = 0; round < 3; ++round)
     {
         const auto start = std::chrono::steady_clock::now();
         {
-            Vst3Module other (copy.getFile());
+            RawVst3Module other (copy.getFile());
             Vst3Instance instance (other);
             ASSERT_TRUE (instance.prepared);
-            expectAsleep (threadsSince (hostThreads), "with the second module loaded");
+            expectAsleep (ThreadWakeUps::threadsSince (hostThreads), "with the second module loaded");
         }
         EXPECT_LT (secondsSince (start), 10.0) << "unloading hangs";
-        EXPECT_EQ (threadsSince (hostThreads), pluginThreads) << round;
+        EXPECT_EQ (ThreadWakeUps::threadsSince (hostThreads), pluginThreads) << round;
     }
     expectAsleep (pluginThreads, "after the second module went");
 }

@@ -23,6 +23,16 @@ namespace ThreadWakeUps
         return ids;
     }
 
+    // The threads that have started since `before` was taken and still run.
+    inline std::set<pid_t> threadsSince (const std::set<pid_t>& before)
+    {
+        std::set<pid_t> added;
+        for (const auto thread : threadsOfThisProcess())
+            if (before.count (thread) == 0)
+                added.insert (thread);
+        return added;
+    }
+
     // The thread's voluntary context switches so far; -1 once it has ended.
     inline long long count (pid_t thread)
     {
