@@ -104,10 +104,16 @@ namespace
     }
 
     // A timer of the host's own, running before the plug-in is loaded: the host's timer thread
-    // then exists already and is not taken for one of the plug-in's.
+    // (which JUCE starts from the message loop) then exists already and is not taken for one of
+    // the plug-in's.
     struct HostTimer : juce::Timer
     {
-        HostTimer() { startTimer (1000); }
+        HostTimer()
+        {
+            startTimer (1000);
+            WindowSupport::runMessageLoop (100);
+        }
+
         void timerCallback() override {}
     };
 
