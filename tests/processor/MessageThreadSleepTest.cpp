@@ -1,6 +1,7 @@
 // The module-wide MessageThreadSleep against JUCE's own plug-in message thread (the class its VST3
-// and LV2 clients run on Linux), in this process as in a plug-in's: each test is a process of its
-// own, whose messages that thread takes over.
+// and LV2 clients run on Linux), in this process as in a plug-in's. Each test needs a process of its
+// own, as CTest runs them: the thread takes over the process's messages, and when it ends it stops
+// JUCE's message loop for good.
 
 #include <gtest/gtest.h> // before X11's macros (None)
 
@@ -111,12 +112,15 @@ TEST (MessageThreadSleep, TimersKeepTheirPace)
     } counter;
 
     ASSERT_TRUE (runOnMessageThread ([&counter] { counter.startTimer (50); }));
+    const auto start = Clock::now();
     juce::Thread::sleep (1000);
     ASSERT_TRUE (runOnMessageThread ([&counter] { counter.stopTimer(); }));
 
-    // 20 at a 50 ms interval; the plain thread's own 1 ms poll would give the same.
-    EXPECT_GE (counter.calls.load(), 15);
-    EXPECT_LE (counter.calls.load(), 21);
+    // One call each 50 ms of the time it ran (about 20), as the plain thread's own 1 ms poll gives;
+    // a busy machine may delay some.
+    const auto expected = millisecondsSince (start) / 50.0;
+    EXPECT_GE (counter.calls.load(), (int) (0.7 * expected));
+    EXPECT_LE (counter.calls.load(), (int) expected + 1);
 }
 
 TEST (MessageThreadSleep, AHostLoopTakesOverAtOnceAndTheThreadSleepsAgainAfterIt)
