@@ -11,6 +11,7 @@
 #include "host/DemoLoop.h"
 #include "host/StoredScale.h"
 #include "process/TemporaryHome.h"
+#include "process/ThreadWakeUps.h"
 
 #include <sys/resource.h>
 
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -27,8 +29,9 @@ namespace
         "Loads the Krumb VST3 bundle in a host process and measures the process's CPU time over N\n"
         "seconds (default 10): with the editor shown in a real window on the X display at scale S\n"
         "(default 1.3), with an empty window of the same size and with no window, each idle and with\n"
-        "the demo loop playing through the plug-in in real time. Prints the medians of the runs\n"
-        "(default 3) in percent of one core.\n";
+        "the demo loop playing through the plug-in in real time; also the CPU time of the threads\n"
+        "the plug-in brought into the process. Prints the medians of the runs (default 3) in\n"
+        "percent of one core.\n";
 
     constexpr int blockSize = 512;
     constexpr int settleMs = 1500; // window mapped and painted, the mascot's first moves done
@@ -89,27 +92,33 @@ namespace
         return seconds (self.ru_utime) + seconds (self.ru_stime);
     }
 
-    // CPU time of the plug-in's own message thread, in seconds. While no editor is attached,
-    // JUCE's VST3 client on Linux dispatches the plug-in's messages on a thread of its own that
-    // polls every millisecond; an editor hands that work to the host's run loop and the thread
-    // ends. JUCE cannot name it (the name is longer than Linux allows), so it is the one thread
-    // besides the main thread that carries the process's own name.
-    double pluginMessageThreadSeconds()
+    // CPU time so far of the given threads of this process, in seconds (a thread that has ended
+    // counts no more).
+    double threadCpuSeconds (const std::set<pid_t>& threads)
     {
-        const auto processName = juce::File ("/proc/self/comm").loadFileAsString().trim();
-        const auto mainThread = juce::String ((int) getpid());
         double seconds = 0.0;
-
-        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-            if (task.getFileName() != mainThread && task.getChildFile ("comm").loadFileAsString().trim() == processName)
-                seconds += (double) task.getChildFile ("schedstat").loadFileAsString()
-                                        .upToFirstOccurrenceOf (" ", false, false).getLargeIntValue() * 1e-9;
-
+        for (const auto thread : threads)
+            seconds += (double) juce::File ("/proc/self/task/" + juce::String (thread) + "/schedstat")
+                                    .loadFileAsString().upToFirstOccurrenceOf (" ", false, false).getLargeIntValue() * 1e-9;
         return seconds;
     }
 
-    // One measurement in this process: prints "<cpu seconds> <plug-in message thread cpu seconds>
-    // <wall seconds>" on stdout; returns the exit code.
+    // A timer of the host's own, running before the plug-in is loaded: the host's timer thread
+    // (which JUCE starts from the message loop) then exists already and is not taken for one of
+    // the plug-in's.
+    struct HostTimer : juce::Timer
+    {
+        HostTimer()
+        {
+            startTimer (1000);
+            WindowSupport::runMessageLoop (100);
+        }
+
+        void timerCallback() override {}
+    };
+
+    // One measurement in this process: prints "<cpu seconds> <cpu seconds of the threads the
+    // plug-in brought> <wall seconds>" on stdout; returns the exit code.
     int measure (const Options& options, Shown shown)
     {
         auto fail = [] (const juce::String& message)
@@ -122,6 +131,9 @@ namespace
             if (const auto problem = WindowSupport::problem(); problem.isNotEmpty())
                 return fail (problem);
 
+        HostTimer hostTimer;
+        const auto hostThreads = ThreadWakeUps::threadsOfThisProcess();
+
         auto loaded = BundleLoader::load (options.bundle, DemoLoop::sampleRate, blockSize);
         if (loaded.instance == nullptr)
             return fail (loaded.error);
@@ -129,6 +141,8 @@ namespace
         auto& plugin = *loaded.instance;
         if (! BlockRenderer::prepare (plugin, 2, DemoLoop::sampleRate, blockSize))
             return fail ("the plug-in refuses stereo");
+
+        const auto pluginThreads = ThreadWakeUps::threadsSince (hostThreads);
 
         if (const auto error = StoredScale::set (plugin, options.scale); error.isNotEmpty())
             return fail (error);
@@ -154,11 +168,11 @@ namespace
         WindowSupport::runMessageLoop (settleMs);
 
         const auto cpuBefore = processCpuSeconds();
-        const auto messageThreadBefore = pluginMessageThreadSeconds();
+        const auto pluginThreadsBefore = threadCpuSeconds (pluginThreads);
         const auto start = std::chrono::steady_clock::now();
         WindowSupport::runMessageLoop (options.seconds * 1000);
         const auto cpu = processCpuSeconds() - cpuBefore;
-        const auto messageThread = pluginMessageThreadSeconds() - messageThreadBefore;
+        const auto pluginThreadsCpu = threadCpuSeconds (pluginThreads) - pluginThreadsBefore;
         const auto wall = nanosecondsSince (start) * 1e-9;
 
         player.reset();
@@ -166,7 +180,7 @@ namespace
         editor.reset(); // before the plug-in, as a host closes the window before removing the plug-in
         plugin.releaseResources();
 
-        std::printf ("%.6f %.6f %.6f\n", cpu, messageThread, wall);
+        std::printf ("%.6f %.6f %.6f\n", cpu, pluginThreadsCpu, wall);
         return 0;
     }
 
@@ -174,7 +188,7 @@ namespace
     struct Load
     {
         double process = 0.0;
-        double pluginMessageThread = 0.0;
+        double pluginThreads = 0.0; // those that appeared when the plug-in was loaded and prepared
     };
 
     // Runs one measurement in a child process; nothing if it failed.
@@ -229,30 +243,33 @@ namespace
             return summarise (values).median;
         };
 
-        // Without an editor the plug-in's own message thread polls; with one it does not run.
-        auto withoutPoll = [&median] (bool playing, Shown shown)
+        auto editorCost = [&median] (bool playing, Shown without)
         {
-            return median (playing, shown, &Load::process) - median (playing, shown, &Load::pluginMessageThread);
+            return median (playing, Shown::editor, &Load::process) - median (playing, without, &Load::process);
         };
 
-        std::printf ("%-18s %9s %9s %9s %9s | %9s %9s\n", "", "nothing", "its poll", "empty", "editor",
+        std::printf ("closed plug-in, loaded and prepared, idle:   %6.2f%%  (the threads it brought)\n",
+                     median (false, Shown::nothing, &Load::pluginThreads));
+        std::printf ("open editor, idle (no audio):                %6.2f%%  (process with the window minus without)\n",
+                     editorCost (false, Shown::nothing));
+        std::printf ("open editor, demo loop playing:              %6.2f%%\n\n", editorCost (true, Shown::nothing));
+
+        std::printf ("%-18s %9s %9s %9s %9s | %9s %9s\n", "", "nothing", "plug-in", "empty", "editor",
                      "editor-", "editor-");
-        std::printf ("%-18s %9s %9s %9s %9s | %9s %9s\n", "", "shown", "", "window", "window", "nothing", "empty");
+        std::printf ("%-18s %9s %9s %9s %9s | %9s %9s\n", "", "shown", "threads", "window", "window", "nothing", "empty");
         for (const bool playing : { false, true })
-        {
-            const auto editor = median (playing, Shown::editor, &Load::process);
             std::printf ("%-18s %8.2f%% %8.2f%% %8.2f%% %8.2f%% | %8.2f%% %8.2f%%\n",
                          playing ? "demo loop playing" : "idle (no audio)",
                          median (playing, Shown::nothing, &Load::process),
-                         median (playing, Shown::nothing, &Load::pluginMessageThread),
-                         median (playing, Shown::emptyWindow, &Load::process), editor,
-                         editor - withoutPoll (playing, Shown::nothing), editor - withoutPoll (playing, Shown::emptyWindow));
-        }
+                         median (playing, Shown::nothing, &Load::pluginThreads),
+                         median (playing, Shown::emptyWindow, &Load::process),
+                         median (playing, Shown::editor, &Load::process),
+                         editorCost (playing, Shown::nothing), editorCost (playing, Shown::emptyWindow));
 
-        std::printf ("\n\"its poll\": the plug-in's own message thread, which JUCE's VST3 client runs (polling every\n"
-                     "millisecond) only while no editor is open; it is left out of \"nothing\" and \"empty\" in the\n"
-                     "two differences. editor-nothing: what showing the editor adds to the process; editor-empty:\n"
-                     "what it adds beyond the host's own empty window of the same size.\n");
+        std::printf ("\n\"plug-in threads\": the threads that appeared in the process when the bundle was loaded and\n"
+                     "prepared (the host's own timer thread was started before), with nothing shown.\n"
+                     "editor-nothing: what showing the editor adds to the process; editor-empty: what it adds\n"
+                     "beyond the host's own empty window of the same size.\n");
         return 0;
     }
 }

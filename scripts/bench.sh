@@ -2,9 +2,9 @@
 # Sets everything up, builds the benchmarks and prints every figure.
 #   scripts/bench.sh [SECTION...] [--repetitions N] [--plugin PATH]
 # Sections: engine, staged, bit-exact, over-time, memory, host-memory, editor (in process,
-# krumb-bench), host-path (the bundle rendered by krumb-render, timed by hyperfine) and editor-cpu
-# (the bundle's editor in a real window on a private X display, krumb-editor-cpu); none given runs
-# them all.
+# krumb-bench), host-path (the bundle rendered by krumb-render, timed by hyperfine) and idle (what
+# the bundle costs a host process while nothing plays or with its editor open in a real window on a
+# private X display, krumb-editor-cpu); none given runs them all.
 # Figures are only meaningful on a quiet machine: the load average is printed first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,7 +30,7 @@ done
 wants() { ((${#sections[@]} == 0)) || [[ " ${sections[*]} " == *" $1 "* ]]; }
 in_process=()
 for section in ${sections[@]+"${sections[@]}"}; do
-    [[ $section == host-path || $section == editor-cpu ]] || in_process+=("$section")
+    [[ $section == host-path || $section == idle ]] || in_process+=("$section")
 done
 
 "$root/scripts/setup.sh" bench
@@ -57,6 +57,6 @@ if wants host-path; then
         --command-name "pass-through" "$command --passthrough"
 fi
 
-if wants editor-cpu; then
+if wants idle; then
     "$root/scripts/with-display.sh" "$editor_cpu" --plugin "$bundle"
 fi

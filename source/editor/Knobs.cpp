@@ -21,7 +21,11 @@ void KrumbAudioProcessorEditor::setUpKnob (const KnobParts& parts, juce::Compone
     knob.valueFromTextFunction = info.readout.valueOf;
     knob.smallStep = info.readout.smallStep;
     knob.largeStep = info.readout.largeStep;
-    knob.onValueChange = [parts] { showValue (parts); };
+    knob.onValueChange = [this, parts]
+    {
+        showValue (parts);
+        shownChangedSinceTick = true;
+    };
 
     parts.nameLabel.setText (info.label, juce::dontSendNotification);
     parts.nameLabel.setJustificationType (juce::Justification::centred);

@@ -4,6 +4,8 @@
 #include "processor/KrumbAudioProcessor.h"
 #include "ui/Palette.h"
 
+#include <utility>
+
 KrumbAudioProcessorEditor::KrumbAudioProcessorEditor (KrumbAudioProcessor& p)
     : juce::AudioProcessorEditor (p), processorRef (p)
 {
@@ -43,7 +45,7 @@ KrumbAudioProcessorEditor::KrumbAudioProcessorEditor (KrumbAudioProcessor& p)
         part.knob.onResetMenu = [this, &knob = part.knob, id = juce::String (part.info.paramID)] { showKnobMenu (knob, id); };
     updateValueLabels();
 
-    startTimerHz (30);
+    startTimerHz (busyHz);
 
     // Read before the size limits are applied: every resize writes the scale back.
     const float storedScale = processorRef.uiScale.load();
@@ -96,8 +98,20 @@ void KrumbAudioProcessorEditor::toggleBypass()
 
 void KrumbAudioProcessorEditor::timerCallback()
 {
+    const bool resting = getTimerInterval() > 1000 / busyHz;
+    const bool changed = updateShownState (resting ? busyHz / restingHz : 1);
+
+    unchangedTicks = changed ? 0 : juce::jmin (unchangedTicks + 1, busyHz);
+    const int rate = unchangedTicks == busyHz ? restingHz : busyHz;
+    if (getTimerInterval() != 1000 / rate)
+        startTimerHz (rate);
+}
+
+bool KrumbAudioProcessorEditor::updateShownState (int ticks)
+{
     const bool active = processorRef.apvts.getRawParameterValue (ParameterIds::bypass)->load() < 0.5f;
-    if (onPill.getToggleState() != active)
+    const bool switched = onPill.getToggleState() != active;
+    if (switched)
         onPill.setToggleState (active, juce::dontSendNotification);
     sectionPanel.setAlpha (active ? 1.0f : 0.45f);
 
@@ -127,15 +141,20 @@ void KrumbAudioProcessorEditor::timerCallback()
         pulsePhase -= 1000.0f;
     mascot.glow = juce::jlimit (0.0f, 1.0f, (std::sin (3.0f * pulsePhase) * 0.5f + 0.5f) * smoothedActivity + 0.15f);
 
-    ++blinkCounter;
-    if (blinkCounter > 90 && mascotRandom.nextFloat() < 0.08f)
+    // The blink keeps its pace whatever the timer's rate: one chance for each tick passed.
+    for (int i = 0; i < ticks; ++i)
     {
-        blinkCounter = 0;
-        mascot.eyeOpen = 0.15f;
+        ++blinkCounter;
+        if (blinkCounter > 90 && mascotRandom.nextFloat() < 0.08f)
+        {
+            blinkCounter = 0;
+            mascot.eyeOpen = 0.15f;
+        }
     }
     mascot.eyeOpen += (1.0f - mascot.eyeOpen) * 0.3f;
-    mascot.repaintIfChanged();
+    const bool mascotMoved = mascot.repaintIfChanged();
 
     updateValueLabels();
     refreshPresetDisplay();
+    return switched || mascotMoved || std::exchange (shownChangedSinceTick, false);
 }

@@ -46,7 +46,18 @@ private:
     std::vector<juce::Component*> focusOrder();
     void setUpKeyboardAndScreenReaders();
 
+    // The timer runs at busyHz while anything it keeps up to date changes, and at restingHz once
+    // nothing has for a second (restingHz keeps a host's or the audio's change within 100 ms).
+    static constexpr int busyHz = 30;
+    static constexpr int restingHz = 10;
+    int unchangedTicks = 0; // up to busyHz, the count that means a second
+    bool shownChangedSinceTick = false; // a readout or the preset bar changed between ticks
+
     void timerCallback() override;
+
+    // Brings the on pill, the mascot, the readouts and the preset bar up to date, as if `ticks`
+    // busy-rate ticks had passed; returns whether anything shown changed.
+    bool updateShownState (int ticks);
     void toggleBypass();
 
     // The background, specks, header texts and lower panel, drawn on the canvas at currentScale.

@@ -64,6 +64,7 @@ void KrumbAudioProcessorEditor::refreshPresetDisplay()
     }
 
     updateDoubleClickDefaults();
+    shownChangedSinceTick = true;
 }
 
 void KrumbAudioProcessorEditor::loadPresetAt (int index)

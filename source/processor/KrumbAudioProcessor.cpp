@@ -16,6 +16,9 @@ KrumbAudioProcessor::KrumbAudioProcessor()
     bypassParameter = dynamic_cast<juce::AudioParameterBool*> (apvts.getParameter (ParameterIds::bypass));
 
     captureBaseline();
+
+    if (MessageThreadSleep::isWantedFor (wrapperType))
+        messageThreadSleep.emplace();
 }
 
 KrumbAudioProcessor::~KrumbAudioProcessor()

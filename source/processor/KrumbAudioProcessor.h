@@ -2,12 +2,14 @@
 
 #include "engine/GlitchEngine.h"
 #include "presets/FactoryPresets.h"
+#include "processor/MessageThreadSleep.h"
 #include "processor/ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <map>
+#include <optional>
 
 class KrumbAudioProcessor : public juce::AudioProcessor
 {
@@ -100,6 +102,9 @@ private:
     // properties between the two; never taken on the audio thread, and never held while a
     // file is read or written.
     juce::CriticalSection presetLock;
+
+    // Held only inside JUCE's VST3 and LV2 clients, whose message thread it lets sleep.
+    std::optional<juce::SharedResourcePointer<MessageThreadSleep>> messageThreadSleep;
 
     JUCE_DECLARE_NON_COPYABLE (KrumbAudioProcessor)
     // Last member: lets the baseline rebuild posted by a state restore see that we are gone.

@@ -135,10 +135,14 @@ juce::Rectangle<int> KrumbyMascot::areaToRepaint() const
         .getSmallestIntegerContainer().getIntersection (getLocalBounds());
 }
 
-void KrumbyMascot::repaintIfChanged()
+bool KrumbyMascot::repaintIfChanged()
 {
     if (const auto area = areaToRepaint(); ! area.isEmpty())
         repaint (area);
+
+    const bool moved = pose() != lastChecked;
+    lastChecked = pose();
+    return moved;
 }
 
 void KrumbyMascot::paint (juce::Graphics& g)

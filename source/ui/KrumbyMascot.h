@@ -24,7 +24,8 @@ public:
     juce::Rectangle<int> areaToRepaint() const;
 
     // Repaints that area, if any: a still robot costs nothing, a moving one only its own area.
-    void repaintIfChanged();
+    // Returns whether a drawn value changed since the last call.
+    bool repaintIfChanged();
 
 private:
     // The values the drawing reads.
@@ -42,6 +43,7 @@ private:
     juce::Rectangle<float> areaCoveredBy (const Pose& p) const;
 
     Pose painted { jitterX, jitterY, ghostOffset, glow, eyeOpen };
+    Pose lastChecked = painted; // at the last repaintIfChanged
 
     // With tinted set, every part is drawn flat in tint and the colour-only details are left out.
     void drawFigure (juce::Graphics& g, float cx, float cy, float s, juce::Colour tint, bool tinted);

@@ -7,7 +7,9 @@ struct KrumbEditorProbe
 {
     explicit KrumbEditorProbe (KrumbAudioProcessorEditor& e) : editor (e) {}
 
-    void tick() { editor.timerCallback(); }
+    void tick() { editor.updateShownState (1); } // one tick at the busy rate
+    void timerFires() { editor.timerCallback(); }
+    int timerInterval() const { return editor.getTimerInterval(); }
     void stopTimer() { editor.stopTimer(); }
     void paintBackdrop (juce::Graphics& g) { editor.paintBackdrop (g); }
     void stepPreset (int delta) { editor.stepPreset (delta); }

@@ -1,5 +1,6 @@
 #include "host/BundleTestSupport.h"
 #include "host/BundleLoader.h"
+#include "host/RawVst3Module.h"
 
 #include <gtest/gtest.h>
 
@@ -12,73 +13,10 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include <array>
 #include <cstring>
 
-#if JUCE_WINDOWS
- #include "process/WindowsApi.h"
-#else
- #include <dlfcn.h>
-#endif
-
 namespace
 {
     using Steinberg::IPluginFactory;
     using Steinberg::IPluginFactory2;
-
-    // The bundle's module opened directly, the way a host's scanner reads the factory.
-    class RawModule
-    {
-    public:
-        explicit RawModule (const juce::File& bundle)
-        {
-           #if JUCE_WINDOWS
-            handle = LoadLibraryW (bundle.getChildFile ("Contents/x86_64-win/Krumb.vst3").getFullPathName().toWideCharPointer());
-            entered = handle != nullptr && call<bool (*)()> ("InitDll") && call<bool (*)()> ("InitDll")();
-           #else
-            handle = dlopen (bundle.getChildFile ("Contents/x86_64-linux/Krumb.so").getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_LOCAL);
-            entered = handle != nullptr && call<bool (*) (void*)> ("ModuleEntry") && call<bool (*) (void*)> ("ModuleEntry") (handle);
-           #endif
-
-            if (auto* getFactory = entered ? call<IPluginFactory* (*)()> ("GetPluginFactory") : nullptr)
-                factory = getFactory();
-        }
-
-        ~RawModule()
-        {
-            if (factory != nullptr)
-                factory->release();
-
-           #if JUCE_WINDOWS
-            if (entered && call<bool (*)()> ("ExitDll"))
-                call<bool (*)()> ("ExitDll")();
-            if (handle != nullptr)
-                FreeLibrary (handle);
-           #else
-            if (entered && call<bool (*)()> ("ModuleExit"))
-                call<bool (*)()> ("ModuleExit")();
-            if (handle != nullptr)
-                dlclose (handle);
-           #endif
-        }
-
-        IPluginFactory* factory = nullptr;
-
-    private:
-        template <typename Function>
-        Function call (const char* name) const
-        {
-           #if JUCE_WINDOWS
-            return reinterpret_cast<Function> (reinterpret_cast<void*> (GetProcAddress (handle, name)));
-           #else
-            return reinterpret_cast<Function> (dlsym (handle, name));
-           #endif
-        }
-
-       #if JUCE_WINDOWS
-        HMODULE handle = nullptr;
-       #else
-        void* handle = nullptr;
-       #endif
-        bool entered = false;
-    };
 
     // A class ID's four 32-bit words from its 16 bytes. On Windows the SDK lays them out in the
     // COM order (the first word, then two 16-bit halves of the second, each least significant
@@ -125,7 +63,7 @@ TEST (BundleIdentity, HostsListOneDistortionEffectByQuellbrookLabs)
 
 TEST (BundleIdentity, FactoryClassIdsCarryTheManufacturerAndPluginCodes)
 {
-    RawModule module (builtBundle());
+    RawVst3Module module (RawVst3Module::fileIn (builtBundle()));
     ASSERT_NE (module.factory, nullptr);
 
     Steinberg::PFactoryInfo factoryInfo;

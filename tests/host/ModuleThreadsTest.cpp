@@ -1,0 +1,173 @@
+// The threads the built bundles bring into a host process, with the modules opened as a host
+// opens them (dlopen, the format's entry points) so that they can be closed again: loaded and
+// prepared with no editor, they sleep; modules come and go while others live, and leave nothing.
+
+#include "host/BundleTestSupport.h"
+#include "host/Lv2TestSupport.h"
+#include "host/RawVst3Module.h"
+#include "process/ThreadWakeUps.h"
+
+#include <gtest/gtest.h>
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow")
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
+
+#include <dlfcn.h>
+
+#include <chrono>
+
+namespace
+{
+    using namespace Steinberg;
+
+    // A component made, set up for 48 kHz stereo in blocks of 512 and activated: what a host
+    // holds for a plug-in in a project, with no editor open and nothing playing.
+    struct Vst3Instance
+    {
+        explicit Vst3Instance (RawVst3Module& module)
+        {
+            if (module.factory == nullptr)
+                return;
+
+            for (int32 i = 0; i < module.factory->countClasses() && component == nullptr; ++i)
+            {
+                PClassInfo info {};
+                module.factory->getClassInfo (i, &info);
+                if (juce::String (info.category) == kVstAudioEffectClass)
+                    module.factory->createInstance (info.cid, Vst::IComponent::iid, (void**) &component);
+            }
+            if (component == nullptr)
+                return;
+
+            component->initialize (nullptr);
+            component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor);
+            Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, 512, 48000.0 };
+            if (processor != nullptr)
+                processor->setupProcessing (setup);
+            prepared = component->setActive (true) == kResultOk;
+        }
+
+        ~Vst3Instance()
+        {
+            if (processor != nullptr)
+                processor->release();
+            if (component != nullptr)
+            {
+                component->setActive (false);
+                component->terminate();
+                component->release();
+            }
+        }
+
+        Vst::IComponent* component = nullptr;
+        Vst::IAudioProcessor* processor = nullptr;
+        bool prepared = false;
+    };
+
+    // The LV2 bundle's library: an instance made with the features JUCE's client asks for, and
+    // activated.
+    struct Lv2Instance
+    {
+        explicit Lv2Instance (const juce::File& bundle)
+            : library (dlopen (bundle.getChildFile ("libKrumb.so").getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL))
+        {
+            auto* entry = library != nullptr ? dlsym (library, "lv2_descriptor") : nullptr;
+            if (entry == nullptr)
+                return;
+
+            descriptor = reinterpret_cast<const LV2_Descriptor* (*) (uint32_t)> (entry) (0);
+            const LV2_Options_Option options[] {
+                { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__maxBlockLength), sizeof (blockSize), map (LV2_ATOM__Int), &blockSize },
+                { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr }
+            };
+            const LV2_Feature mapFeature { LV2_URID__map, &uridMap };
+            const LV2_Feature boundedFeature { LV2_BUF_SIZE__boundedBlockLength, nullptr };
+            const LV2_Feature optionsFeature { LV2_OPTIONS__options, (void*) options };
+            const LV2_Feature* const features[] { &mapFeature, &boundedFeature, &optionsFeature, nullptr };
+
+            const auto path = bundle.getFullPathName() + "/";
+            handle = descriptor->instantiate (descriptor, 48000.0, path.toRawUTF8(), features);
+            if (handle != nullptr)
+                descriptor->activate (handle);
+        }
+
+        ~Lv2Instance()
+        {
+            if (handle != nullptr)
+            {
+                descriptor->deactivate (handle);
+                descriptor->cleanup (handle);
+            }
+            if (library != nullptr)
+                dlclose (library);
+        }
+
+        LV2_URID map (const char* uri)
+        {
+            return uris.insert ({ uri, (LV2_URID) uris.size() + 1 }).first->second;
+        }
+
+        std::map<std::string, LV2_URID> uris;
+        LV2_URID_Map uridMap { this, [] (LV2_URID_Map_Handle self, const char* uri)
+                               { return static_cast<Lv2Instance*> (self)->map (uri); } };
+        const int32_t blockSize = 512;
+        void* library;
+        const LV2_Descriptor* descriptor = nullptr;
+        LV2_Handle handle = nullptr;
+    };
+
+    // Waits out the start-up, then expects every thread in `threads` to wake up less than 50
+    // times in a second (a 1 ms poll: about 1000).
+    void expectAsleep (const std::set<pid_t>& threads, const char* what)
+    {
+        juce::Thread::sleep (300);
+        for (const auto& [thread, wakeUps] : ThreadWakeUps::during (threads, 1000))
+            EXPECT_LT (wakeUps, 50) << what << ": thread " << thread;
+    }
+
+    double secondsSince (std::chrono::steady_clock::time_point start)
+    {
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+}
+
+TEST (ModuleThreads, SleepWhileLoadedAndPreparedAsModulesComeAndGo)
+{
+    const auto hostThreads = ThreadWakeUps::threadsOfThisProcess();
+
+    RawVst3Module vst3 (RawVst3Module::fileIn (builtBundle()));
+    Vst3Instance first (vst3), second (vst3);
+    ASSERT_TRUE (first.prepared && second.prepared);
+    Lv2Instance lv2 (builtLv2Bundle());
+    ASSERT_NE (lv2.handle, nullptr);
+
+    const auto pluginThreads = ThreadWakeUps::threadsSince (hostThreads);
+    ASSERT_FALSE (pluginThreads.empty()); // the clients' message threads at least
+    expectAsleep (pluginThreads, "two VST3 instances and an LV2 one");
+
+    // Another copy of the VST3 module loads, prepares and unloads three times over while the
+    // others live; each time it leaves no thread behind and the others sleep on.
+    juce::TemporaryFile copy (".so");
+    ASSERT_TRUE (RawVst3Module::fileIn (builtBundle()).copyFileTo (copy.getFile()));
+    for (int round = 0; round < 3; ++round)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            RawVst3Module other (copy.getFile());
+            Vst3Instance instance (other);
+            ASSERT_TRUE (instance.prepared);
+            expectAsleep (ThreadWakeUps::threadsSince (hostThreads), "with the second module loaded");
+        }
+        EXPECT_LT (secondsSince (start), 10.0) << "unloading hangs";
+        EXPECT_EQ (ThreadWakeUps::threadsSince (hostThreads), pluginThreads) << round;
+    }
+    expectAsleep (pluginThreads, "after the second module went");
+}
