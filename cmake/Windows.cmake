@@ -33,20 +33,26 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${KRUMB_WINE_RUN})
 
 # The module: the codec libraries, and the version resource JUCE 7.0.5 gives only to apps
 # (made by JUCE's own helper from the plug-in's name, vendor and version). The installer
-# packs the bundle and the renderer.
+# packs the bundle, the renderer and the uninstaller, a program of its own built first.
 function(krumb_windows_module_settings)
     target_link_libraries(Krumb PUBLIC krumb_codecs)
     _juce_add_resources_rc(Krumb Krumb_VST3)
 
     find_program(KRUMB_MAKENSIS makensis REQUIRED)
+    set(installer ${CMAKE_SOURCE_DIR}/plugin/installer)
+    set(uninstaller ${CMAKE_BINARY_DIR}/installer/Uninstall.exe)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/installer)
     set(setup ${CMAKE_BINARY_DIR}/KrumbSetup-${PROJECT_VERSION}.exe)
-    set(script ${CMAKE_SOURCE_DIR}/plugin/installer/KrumbSetup.nsi)
+    add_custom_command(OUTPUT ${uninstaller}
+        COMMAND ${KRUMB_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} "-DOUTFILE=${uninstaller}" ${installer}/KrumbUninstall.nsi
+        DEPENDS ${installer}/KrumbUninstall.nsi ${installer}/Krumb.nsh
+        VERBATIM)
     add_custom_command(OUTPUT ${setup}
         COMMAND ${KRUMB_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION}
             "-DBUNDLE=$<GENEX_EVAL:$<TARGET_PROPERTY:Krumb_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
-            "-DRENDERER=$<TARGET_FILE:krumb-render>" "-DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE" "-DOUTFILE=${setup}"
-            ${script}
-        DEPENDS Krumb_VST3 krumb-render ${script}
+            "-DRENDERER=$<TARGET_FILE:krumb-render>" "-DUNINSTALLER=${uninstaller}" "-DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE"
+            "-DOUTFILE=${setup}" ${installer}/KrumbSetup.nsi
+        DEPENDS Krumb_VST3 krumb-render ${uninstaller} ${installer}/KrumbSetup.nsi ${installer}/Krumb.nsh
         VERBATIM)
     add_custom_target(krumb_installer DEPENDS ${setup})
 endfunction()

@@ -5,6 +5,7 @@
 #include "host/HostParameters.h"
 #include "host/PluginSearch.h"
 #include "host/SameFile.h"
+#include "host/WriteProblem.h"
 
 #include <cmath>
 
@@ -130,6 +131,9 @@ juce::String RenderJob::setUp (AudioFiles& files, const Settings& settings, juce
     if (const auto error = chooseOutput (files, format); error.isNotEmpty())
         return error;
 
+    if (const auto reason = whyCannotWrite (PendingOutput::resolve (output)); reason.isNotEmpty())
+        return "cannot write " + output.getFullPathName() + ": " + reason;
+
     auto loaded = BundleLoader::load (options.bundle ? *options.bundle : PluginSearch::find(), sampleRate, options.blockSize);
     if (loaded.instance == nullptr)
         return loaded.error;
@@ -205,7 +209,9 @@ juce::String RenderJob::render()
     BlockRenderer::render (*plugin, *source, inputLength + maximumTail, numChannels, options.blockSize, progress, sink, ! options.passthrough);
     samplesDone = expectedLength();
 
-    const auto failed = "could not write " + output.getFullPathName();
+    // What a write that stops part-way most often meets; anything else is named as what it is.
+    const auto failed = "cannot write " + output.getFullPathName()
+                      + (pending->file().getBytesFreeOnVolume() < 65536 ? ": the disk is full" : ": the write stopped part-way");
     if (writeFailed || ! writer->finish())
         return failed;
 
