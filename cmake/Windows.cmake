@@ -1,6 +1,9 @@
 # What the Windows x86-64 cross-build (cmake/mingw-w64-x86_64.cmake, scripts/build-windows.sh)
 # does differently from the Linux build. Included by the top-level CMakeLists.txt.
 
+# The copyright line of the Windows programs' version resources (renderer, installer, uninstaller).
+set(KRUMB_COPYRIGHT "Copyright (C) 2026 Quellbrook Labs. Licensed under the GNU GPL 3.0.")
+
 # JUCE's LV2 build step runs the built module on the build machine, which cannot load a Windows DLL.
 set(KRUMB_PLUGIN_FORMATS VST3)
 
@@ -44,11 +47,11 @@ function(krumb_windows_module_settings)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/installer)
     set(setup ${CMAKE_BINARY_DIR}/KrumbSetup-${PROJECT_VERSION}.exe)
     add_custom_command(OUTPUT ${uninstaller}
-        COMMAND ${KRUMB_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} "-DOUTFILE=${uninstaller}" ${installer}/KrumbUninstall.nsi
+        COMMAND ${KRUMB_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} "-DCOPYRIGHT=${KRUMB_COPYRIGHT}" "-DOUTFILE=${uninstaller}" ${installer}/KrumbUninstall.nsi
         DEPENDS ${installer}/KrumbUninstall.nsi ${installer}/Krumb.nsh
         VERBATIM)
     add_custom_command(OUTPUT ${setup}
-        COMMAND ${KRUMB_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION}
+        COMMAND ${KRUMB_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} "-DCOPYRIGHT=${KRUMB_COPYRIGHT}"
             "-DBUNDLE=$<GENEX_EVAL:$<TARGET_PROPERTY:Krumb_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
             "-DRENDERER=$<TARGET_FILE:krumb-render>" "-DUNINSTALLER=${uninstaller}" "-DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE"
             "-DOUTFILE=${setup}" ${installer}/KrumbSetup.nsi

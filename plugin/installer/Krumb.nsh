@@ -1,6 +1,7 @@
 ; What Krumb's installer (KrumbSetup.nsi) and uninstaller (KrumbUninstall.nsi) share: where
 ; things go, the Add/Remove Programs entry, the check for files a running program holds, and the
-; PATH entry. Both are 64-bit programs, so they see the 64-bit registry and Program Files.
+; PATH entry. Both take VERSION and COPYRIGHT from the command line (-DVERSION=... -DCOPYRIGHT=...).
+; Both are 64-bit programs, so they see the 64-bit registry and Program Files.
 Target amd64-unicode
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
@@ -10,7 +11,6 @@ SetCompressor /SOLID lzma
 !include WordFunc.nsh
 
 !define PUBLISHER "Quellbrook Labs"
-!define COPYRIGHT "Copyright (C) 2026 Quellbrook Labs. Licensed under the GNU GPL 3.0."
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Krumb"
 !define ENVIRONMENT_KEY "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
 !define BUNDLE_FOLDER "$COMMONFILES64\VST3\Krumb.vst3"

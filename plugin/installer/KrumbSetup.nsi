@@ -1,5 +1,5 @@
 ; Krumb's Windows installer, built by cmake/Windows.cmake with Debian's makensis:
-;   makensis -DVERSION=1.0.3 -DBUNDLE=<Krumb.vst3 folder> -DRENDERER=<krumb-render.exe>
+;   makensis -DVERSION=1.0.3 -DCOPYRIGHT=<line> -DBUNDLE=<Krumb.vst3 folder> -DRENDERER=<krumb-render.exe>
 ;            -DUNINSTALLER=<Uninstall.exe from KrumbUninstall.nsi> -DLICENSE=<LICENSE>
 ;            -DOUTFILE=<KrumbSetup-1.0.3.exe> KrumbSetup.nsi
 ; Installs the VST3 bundle into Common Files\VST3 (where hosts look for plug-ins) and the
@@ -50,12 +50,6 @@ Function .onInit
     ${EndIf}
 FunctionEnd
 
-Function SkipFolderWithoutRenderer
-    ${IfNot} ${SectionIsSelected} ${SectionRenderer}
-        Abort
-    ${EndIf}
-FunctionEnd
-
 ; Before anything changes: the old plug-in and renderer must not be in use.
 Section "-Check"
     !insertmacro KRUMB_REFUSE_WHILE_HELD "Setup stopped"
@@ -100,6 +94,12 @@ Section "-Uninstaller"
     IntOp $0 $0 + $3
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
+
+Function SkipFolderWithoutRenderer
+    ${IfNot} ${SectionIsSelected} ${SectionRenderer}
+        Abort
+    ${EndIf}
+FunctionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionPlugin} "Krumb.vst3 in $COMMONFILES64\VST3, where your DAW finds it."

@@ -1,5 +1,5 @@
 ; Krumb's uninstaller, Uninstall.exe, which KrumbSetup.nsi installs beside the renderer:
-;   makensis -DVERSION=1.0.3 -DOUTFILE=<Uninstall.exe> KrumbUninstall.nsi
+;   makensis -DVERSION=1.0.3 -DCOPYRIGHT=<line> -DOUTFILE=<Uninstall.exe> KrumbUninstall.nsi
 ; Built as a program of its own rather than with NSIS's WriteUninstaller: NSIS's uninstaller
 ; hands the work to a copy of itself and exits at once with 0, so a script or Add/Remove
 ; Programs could never learn that a file stayed. This one does the work itself and its exit code
@@ -49,17 +49,20 @@ Section "Uninstall Krumb"
     !insertmacro KRUMB_CHANGE_PATH "-"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
-    ; A running program cannot delete its own file, but it can move it out of the way: to the
-    ; temporary folder, deleted there when Windows next starts.
+    ; A running program cannot delete its own file. Windows lets it move the file out of the
+    ; way, into the temporary folder, where it is deleted when Windows next starts. Wine does
+    ; not: there a hidden command prompt deletes it a moment after this program has ended.
+    SetOutPath $TEMP ; no folder can be removed while it is a program's current folder
     GetTempFileName $0
     Delete $0
     ClearErrors
     Rename "$EXEPATH" $0
     ${If} ${Errors}
-        StrCpy $0 "$EXEPATH"
+        ExecShell "" "$SYSDIR\cmd.exe" '/d /c ping -n 4 127.0.0.1 >nul & del /f /q "$EXEPATH" & rmdir "$INSTDIR" & rmdir "$INSTDIR\.."' SW_HIDE
+    ${Else}
+        Delete /REBOOTOK $0
+        SetRebootFlag false
+        RMDir "$INSTDIR"
+        RMDir "$INSTDIR\.." ; Quellbrook Labs, when no other product of ours is left
     ${EndIf}
-    Delete /REBOOTOK $0
-    SetRebootFlag false
-    RMDir "$INSTDIR"
-    RMDir "$INSTDIR\.." ; Quellbrook Labs, when no other product of ours is left
 SectionEnd

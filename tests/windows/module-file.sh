@@ -32,15 +32,8 @@ expect "imports outside Windows" "$foreign" ""
 expect "imports kernel32.dll" "$(grep -cx kernel32.dll <<<"$imports")" "1"
 
 # The version resource.
-"$(dirname "$0")/version-resource.sh" "$module" <<'TABLE' || failures=$((failures + 1))
-FILEVERSION|1,0,3,0
-PRODUCTVERSION|0,0,0,0
-Translation|0x409, 1252
-CompanyName|Quellbrook Labs
-FileDescription|Krumb
-FileVersion|1.0.3
-ProductName|Krumb
-ProductVersion|1.0.3
-TABLE
+"$(dirname "$0")/version-resource.sh" "$module" "FILEVERSION|1,0,3,0" "PRODUCTVERSION|0,0,0,0" "Translation|0x409, 1252" \
+    "CompanyName|Quellbrook Labs" "FileDescription|Krumb" "FileVersion|1.0.3" "ProductName|Krumb" "ProductVersion|1.0.3" ||
+    failures=$((failures + 1))
 
 exit $((failures > 0))

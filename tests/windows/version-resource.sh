@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # A Windows program's or module's version resource as Explorer's Properties > Details shows it,
-# decompiled with MinGW's windres. Each expectation on standard input is one line, NAME|VALUE:
-# FILEVERSION and PRODUCTVERSION (as "1,0,3,0"), Translation (as "0x409, 1200") or a string field.
-#   version-resource.sh FILE < expectations
+# decompiled with MinGW's windres. Each expectation is NAME|VALUE: FILEVERSION and PRODUCTVERSION
+# (as "1,0,3,0"), Translation (as "0x409, 1200") or a string field.
+#   version-resource.sh FILE NAME|VALUE...
 set -uo pipefail
 file=$1
+shift
 resource=$(x86_64-w64-mingw32-windres -i "$file" -O rc 2>&1)
 failures=0
-while IFS='|' read -r name expected; do
+for expectation in "$@"; do
+    name=${expectation%%|*} expected=${expectation#*|}
     case $name in
         FILEVERSION | PRODUCTVERSION)
             # windres leaves out a version of 0.0.0.0.
