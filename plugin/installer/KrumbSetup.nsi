@@ -33,6 +33,7 @@ $_CLICK"
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Setup installs krumb-render.exe into the folder below. The VST3 plug-in goes to $COMMONFILES64\VST3, the folder every Windows host searches for VST3 plug-ins."
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Folder for krumb-render"
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_FINISHPAGE_NOAUTOCLOSE ; the details stay readable
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Krumb was not installed"
 !define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "Nothing was changed. Close your DAW and run Setup again."
 !insertmacro MUI_PAGE_INSTFILES
@@ -61,7 +62,7 @@ Section "VST3 plug-in" SectionPlugin
     File /r "${BUNDLE}"
 SectionEnd
 
-Section "krumb-render (renders audio files from the command line)" SectionRenderer
+Section "krumb-render, the command-line renderer" SectionRenderer
     SetOutPath "$INSTDIR"
     File "${RENDERER}"
 SectionEnd

@@ -14,13 +14,14 @@ Name "Krumb ${VERSION}"
 Caption "Krumb ${VERSION} Uninstall"
 OutFile "${OUTFILE}"
 BrandingText "Krumb ${VERSION}"
+InstallButtonText "Uninstall"
 !insertmacro KRUMB_VERSION_INFO "Krumb ${VERSION} Uninstall"
 !define MUI_ICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
 
 !define MUI_WELCOMEPAGE_TITLE "Uninstall Krumb ${VERSION}"
 !define MUI_WELCOMEPAGE_TEXT "This removes the Krumb VST3 plug-in from $COMMONFILES64\VST3 and krumb-render from $INSTDIR, with its PATH entry.$\r$\n$\r$\n\
 Your presets stay in %APPDATA%\Application Support\Quellbrook Labs\Krumb\Presets.$\r$\n$\r$\n\
-Close your DAW first. Click Next to uninstall."
+Close your DAW first, then click Uninstall."
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Krumb was removed"
 !define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "Your presets are still in your Application Data folder."
