@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -37,7 +37,7 @@ TEST (UnicodeNames, TheRendererTakesThemForInputOutputFoldersAndPresets)
 {
     TemporaryHome home;
     const auto userFolder = PresetFormat::userFolder().getFullPathName();
-    ASSERT_TRUE (std::any_of (userFolder.begin(), userFolder.end(), [] (juce::juce_wchar c) { return c > 127; })) << userFolder;
+    ASSERT_FALSE (juce::CharPointer_ASCII::isValidString (userFolder.toRawUTF8(), std::numeric_limits<int>::max())) << userFolder;
 
     for (const auto* utf8 : names)
     {
@@ -66,11 +66,12 @@ TEST (UnicodeNames, TheRendererTakesThemForInputOutputFoldersAndPresets)
         const auto presetFile = PresetFormat::userFolder().getChildFile (name + ".xml");
         EXPECT_TRUE (saved.output.contains ("Saved preset \"" + name + "\" as " + presetFile.getFullPathName())) << saved.output;
         ASSERT_TRUE (presetFile.existsAsFile());
-        EXPECT_EQ (render ({ input.getFullPathName(), output.getFullPathName(), "--preset", name, "--tail", "0" }).exitCode, 0);
+        const auto withPreset = render ({ input.getFullPathName(), output.getFullPathName(), "--preset", name, "--tail", "0" });
+        EXPECT_EQ (withPreset.exitCode, 0) << withPreset.output;
 
         KrumbAudioProcessor processor;
         ASSERT_TRUE (processor.loadPresetFile (presetFile, false));
-        EXPECT_EQ (processor.currentPresetName, name);
+        EXPECT_EQ (processor.getCurrentPreset().name, name);
         EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("twist")->load(), 0.8f);
     }
 }
@@ -91,7 +92,7 @@ TEST (UnicodeNames, ThePluginSavesAndLoadsPresetsByThem)
 
         KrumbAudioProcessor loading;
         ASSERT_TRUE (loading.loadPresetFile (file, false));
-        EXPECT_EQ (loading.currentPresetName, name);
+        EXPECT_EQ (loading.getCurrentPreset().name, name);
         EXPECT_FLOAT_EQ (loading.apvts.getRawParameterValue ("growl")->load(), 0.25f);
     }
 }

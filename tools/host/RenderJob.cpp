@@ -215,11 +215,15 @@ juce::String RenderJob::render()
     if (writeFailed || ! writer->finish())
         return failed;
 
-    // Read the file back: a disk that filled up while the header was completed shows here.
-    auto* format = writer->format();
-    std::unique_ptr<juce::AudioFormatReader> check (format->createReaderFor (pending->file().createInputStream().release(), true));
-    if (check == nullptr || check->lengthInSamples != writtenLength || ! pending->commit())
-        return failed;
+    // Read the file back: a disk that filled up while the header was completed shows here. The
+    // reader is closed before the file takes its place: Windows replaces no file that is open.
+    {
+        std::unique_ptr<juce::AudioFormatReader> check (writer->format()->createReaderFor (pending->file().createInputStream().release(), true));
+        if (check == nullptr || check->lengthInSamples != writtenLength)
+            return failed;
+    }
+    if (! pending->commit())
+        return "cannot write " + output.getFullPathName() + ": the file there could not be replaced (is it open in another program?)";
 
     if (! written.isFloat && writer->clippedSamples > 0)
     {

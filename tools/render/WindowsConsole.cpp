@@ -1,6 +1,5 @@
 #include "render/WindowsConsole.h"
 #include "common/WindowsApi.h"
-#include "host/RenderOptions.h"
 
 #include <conio.h>
 
@@ -31,8 +30,9 @@ void WindowsConsole::introduceAndWait (std::ostream& out)
            "\n"
            "    krumb-render \"take 1.wav\" \"take 1 glitched.wav\" --preset \"Machine Jam\"\n"
            "\n"
-        << RenderOptions::usage()
-        << "\nPress any key to close this window.\n";
+           "krumb-render /? lists everything it can do.\n"
+           "\n"
+           "Press any key to close this window.\n";
     out.flush();
     _getch();
 }
