@@ -16,8 +16,15 @@ namespace
     // picked by two of them at once, so the process ID and a random part keep each one apart.
     juce::File uniqueFolder()
     {
+       #if JUCE_WINDOWS
+        // As under an account whose name has letters outside the ANSI code page, which every
+        // path the plug-in and the tools touch must keep.
+        const auto owner = juce::String::fromUTF8 ("Zoë-Ωμέγα-");
+       #else
+        const juce::String owner;
+       #endif
         return juce::File::getSpecialLocation (juce::File::tempDirectory)
-            .getChildFile ("krumb-home-" + juce::String ((int) getpid())
+            .getChildFile ("krumb-home-" + owner + juce::String ((int) getpid())
                            + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
     }
 

@@ -1,58 +1,109 @@
 ; Krumb's Windows installer, built by cmake/Windows.cmake with Debian's makensis:
-;   makensis -DVERSION=<version> -DBUNDLE=<Krumb.vst3 folder> -DRENDERER=<krumb-render.exe>
-;            -DLICENSE=<LICENSE> -DOUTFILE=<KrumbSetup-<version>.exe> KrumbSetup.nsi
+;   makensis -DVERSION=<version> -DCOPYRIGHT=<line> -DBUNDLE=<Krumb.vst3 folder> -DRENDERER=<krumb-render.exe>
+;            -DUNINSTALLER=<Uninstall.exe from KrumbUninstall.nsi> -DLICENSE=<LICENSE>
+;            -DOUTFILE=<KrumbSetup-<version>.exe> KrumbSetup.nsi
 ; Installs the VST3 bundle into Common Files\VST3 (where hosts look for plug-ins) and the
-; renderer into Program Files\Quellbrook Labs\Krumb, and registers an uninstaller that removes
-; exactly these. The user's presets (in the roaming application data folder) stay.
-; A 64-bit installer: it runs only where the 64-bit module can be loaded.
-Target amd64-unicode
-
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Krumb"
+; renderer into the folder the user chooses (Program Files\Quellbrook Labs\Krumb at first),
+; optionally on the PATH, and registers the uninstaller. The user's presets (in the roaming
+; application data folder) are never touched.
+!include "Krumb.nsh"
+!include MUI2.nsh
+!include FileFunc.nsh
 
 Name "Krumb ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Quellbrook Labs\Krumb"
-RequestExecutionLevel admin
-SetCompressor /SOLID lzma
-VIProductVersion "${VERSION}.0"
-VIAddVersionKey /LANG=1033 "ProductName" "Krumb"
-VIAddVersionKey /LANG=1033 "CompanyName" "Quellbrook Labs"
-VIAddVersionKey /LANG=1033 "FileDescription" "Krumb ${VERSION} Setup"
-VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=1033 "LegalCopyright" "GPL-3.0"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+; A file that cannot be written offers Retry and Cancel, never Ignore: no half-installed plug-in.
+AllowSkipFiles off
+BrandingText "Krumb ${VERSION}"
+!insertmacro KRUMB_VERSION_INFO "Krumb ${VERSION} Setup"
 
-LicenseData "${LICENSE}"
-Page license
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!define MUI_ABORTWARNING
+!define MUI_WELCOMEPAGE_TEXT "Setup installs Krumb ${VERSION}, the glitch repeater by ${PUBLISHER}:$\r$\n$\r$\n\
+  - the VST3 plug-in, for your DAW;$\r$\n\
+  - krumb-render, which renders audio files through the plug-in from the command line.$\r$\n$\r$\n\
+Close your DAW before you continue: a plug-in the DAW has loaded cannot be replaced.$\r$\n$\r$\n\
+$_CLICK"
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!define MUI_COMPONENTSPAGE_SMALLDESC
+!insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_PRE SkipFolderWithoutRenderer
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Setup installs krumb-render.exe into the folder below. The VST3 plug-in goes to $COMMONFILES64\VST3, the folder every Windows host searches for VST3 plug-ins."
+!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Folder for krumb-render"
+!insertmacro MUI_PAGE_DIRECTORY
+!define MUI_FINISHPAGE_NOAUTOCLOSE ; the details stay readable
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Krumb was not installed"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "Nothing was changed. Close your DAW and run Setup again."
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TEXT "Krumb ${VERSION} is installed.$\r$\n$\r$\n\
+Let your DAW scan its plug-ins again to find Krumb under ${PUBLISHER}.$\r$\n$\r$\n\
+krumb-render is in $INSTDIR; in a new command prompt type krumb-render /? to see what it does."
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_LANGUAGE "English"
 
-Section "Krumb"
+Function .onInit
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+    ${If} $0 == "${VERSION}"
+        MessageBox MB_OKCANCEL|MB_ICONINFORMATION "Krumb ${VERSION} is already installed.$\r$\n$\r$\nSetup can install it again, to repair it or to change which parts are installed." /SD IDOK IDOK +2
+        Quit
+    ${EndIf}
+FunctionEnd
+
+; Before anything changes: the old plug-in and renderer must not be in use.
+Section "-Check"
+    !insertmacro KRUMB_REFUSE_WHILE_HELD "Setup stopped"
+SectionEnd
+
+Section "VST3 plug-in" SectionPlugin
     SetOutPath "$COMMONFILES64\VST3"
-    RMDir /r "$COMMONFILES64\VST3\Krumb.vst3" ; no stale files from an older version
+    RMDir /r "${BUNDLE_FOLDER}" ; no stale files from an older version
     File /r "${BUNDLE}"
+SectionEnd
 
+Section "krumb-render, the command-line renderer" SectionRenderer
     SetOutPath "$INSTDIR"
     File "${RENDERER}"
-    WriteUninstaller "$INSTDIR\Uninstall.exe"
+SectionEnd
+
+Section "Add krumb-render's folder to the PATH" SectionPath
+    ${If} ${SectionIsSelected} ${SectionRenderer}
+        DetailPrint "Adding $INSTDIR to the PATH"
+        !insertmacro KRUMB_CHANGE_PATH "+"
+    ${EndIf}
+SectionEnd
+
+Section "-Uninstaller"
+    SetOutPath "$INSTDIR"
+    File "${UNINSTALLER}"
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Krumb"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Quellbrook Labs"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "https://www.quellbrooklabs.com/plugins/krumb"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Uninstall.exe,0"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+
+    ; In kilobytes, as Add/Remove Programs shows it.
+    ${GetSize} "${BUNDLE_FOLDER}" "/S=0K" $0 $1 $2
+    ${GetSize} "$INSTDIR" "/S=0K" $3 $1 $2
+    IntOp $0 $0 + $3
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
-Section "Uninstall"
-    RMDir /r "$COMMONFILES64\VST3\Krumb.vst3"
-    RMDir "$COMMONFILES64\VST3" ; only if nothing else is in it
-    Delete "$INSTDIR\krumb-render.exe"
-    Delete "$INSTDIR\Uninstall.exe"
-    RMDir "$INSTDIR"
-    RMDir "$INSTDIR\.." ; Quellbrook Labs, when no other product of ours is left
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
-SectionEnd
+Function SkipFolderWithoutRenderer
+    ${IfNot} ${SectionIsSelected} ${SectionRenderer}
+        Abort
+    ${EndIf}
+FunctionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+    !insertmacro MUI_DESCRIPTION_TEXT ${SectionPlugin} "Krumb.vst3 in $COMMONFILES64\VST3, where your DAW finds it."
+    !insertmacro MUI_DESCRIPTION_TEXT ${SectionRenderer} "krumb-render.exe: renders WAV, AIFF and FLAC files through Krumb from cmd or PowerShell."
+    !insertmacro MUI_DESCRIPTION_TEXT ${SectionPath} "Lets a new command prompt find krumb-render by its name. Needs the renderer."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END

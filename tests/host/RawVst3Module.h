@@ -7,7 +7,7 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow")
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #if JUCE_WINDOWS
- #include "common/WindowsApi.h"
+ #include "process/WindowsApi.h"
 #else
  #include <dlfcn.h>
 #endif

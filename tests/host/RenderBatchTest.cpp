@@ -68,3 +68,13 @@ TEST_F (RenderBatch, FormatOptionRenamesTheOutputs)
     EXPECT_NE (clash.code, 0);
     EXPECT_TRUE (contains (clash.err, "two inputs would both be written to")) << clash.err;
 }
+
+// A missing --out-dir is made, with any missing parents.
+TEST_F (RenderBatch, CreatesAMissingOutputFolder)
+{
+    writeFloatInput ("one.wav", 2400);
+    const auto nested = file ("renders/today");
+    const auto result = run ({ path ("one.wav"), "--out-dir", nested.getFullPathName(), "--tail=0" });
+    ASSERT_EQ (result.code, 0) << result.err;
+    EXPECT_EQ (readAudio (nested.getChildFile ("one.wav")).audio.getNumSamples(), 2400);
+}

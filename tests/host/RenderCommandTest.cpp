@@ -106,10 +106,13 @@ TEST_F (RenderCommand, FindsPresetsAsThePluginDoesIgnoringCase)
     // The listing says where each preset comes from.
     const auto listed = run ({ "--list-presets" });
     ASSERT_EQ (listed.code, 0) << listed.err;
-    EXPECT_EQ (lineCount (listed.out), 10) << listed.out; // nine factory presets and one user preset
+    // Nine factory presets, one user preset, and what "built in" means.
+    EXPECT_EQ (lineCount (listed.out), 11) << listed.out;
+    EXPECT_TRUE (contains (listed.out, "(\"built in\": the plug-in's own copy, used until its editor first opens, which writes the factory presets into "
+                                       + PresetFormat::factoryFolder().getFullPathName() + ")\n")) << listed.out;
     for (const auto& [name, where] : { std::pair { "Chrome Teeth", PresetFormat::factoryFolder().getChildFile ("Chrome Teeth.xml").getFullPathName() },
                                        std::pair { "My Crunch", PresetFormat::userFolder().getChildFile ("My Crunch.xml").getFullPathName() },
-                                       std::pair { "Machine Jam", juce::String ("built in (not installed yet)") } })
+                                       std::pair { "Machine Jam", juce::String ("built in") } })
     {
         const auto line = juce::StringArray::fromLines (listed.out).joinIntoString ("|");
         EXPECT_TRUE (line.contains (juce::String (name))) << name;
@@ -151,6 +154,58 @@ TEST_F (RenderCommand, SavesTheRenderSettingsAsAUserPreset)
                0.0f);
 }
 
+// A preset saved from the command line never silently takes the place of another: not of a user
+// preset spelt in other letter case (which --preset could not tell apart), not under a factory
+// preset's name (which --preset finds first), unless --replace says so. A name a file cannot
+// carry is saved under the name the file carries, and the user is told.
+TEST_F (RenderCommand, SavingAPresetRefusesNamesThatCollideUnlessAskedToReplace)
+{
+    const auto user = PresetFormat::userFolder();
+    ASSERT_EQ (run ({ "--save-preset", "Jam", "--set", "twist=0.2" }).code, 0);
+    const auto jam = user.getChildFile ("Jam.xml").loadFileAsString();
+
+    struct Case { const char* name; juce::StringArray args; juce::String message; };
+    const Case refused[] {
+        { "other letter case", { "--save-preset", "JAM" },
+          "krumb-render: cannot save \"JAM\": the user preset \"Jam\" differs from it only in letter case; add --replace to replace it\n" },
+        { "a factory preset's name", { "--save-preset", "chrome teeth" },
+          "krumb-render: cannot save \"chrome teeth\": the factory preset \"Chrome Teeth\" has that name and would be found instead; "
+          "choose another name, or add --replace to save it anyway\n" },
+        { "nothing left for a file name", { "--save-preset", "/?:" },
+          "krumb-render: cannot save a preset named \"/?:\": a file name keeps none of its characters\n" },
+    };
+    for (const auto& c : refused)
+    {
+        const auto result = run (c.args);
+        EXPECT_NE (result.code, 0) << c.name;
+        EXPECT_EQ (result.err, c.message.toStdString()) << c.name;
+        EXPECT_EQ (result.out, "") << c.name;
+    }
+    EXPECT_EQ (user.getChildFile ("Jam.xml").loadFileAsString(), jam);
+    EXPECT_EQ (user.findChildFiles (juce::File::findFiles, false).size(), 1);
+
+    // Replaced: one preset remains, under the new spelling.
+    const auto replaced = run ({ "--save-preset", "JAM", "--set", "twist=0.9", "--replace" });
+    ASSERT_EQ (replaced.code, 0) << replaced.err;
+    EXPECT_FALSE (user.getChildFile ("Jam.xml").exists());
+    EXPECT_EQ (PresetFormat::readPresetXml (user.getChildFile ("JAM.xml"))->getStringAttribute ("presetName"), "JAM");
+
+    // Saved anyway under a factory preset's name, with the warning that the factory one wins.
+    const auto shadowed = run ({ "--save-preset", "chrome teeth", "--replace" });
+    ASSERT_EQ (shadowed.code, 0) << shadowed.err;
+    EXPECT_EQ (shadowed.err, "krumb-render: warning: the factory preset \"Chrome Teeth\" is found first by that name; choose \"chrome teeth\" "
+                             "from the editor's user presets\n");
+    EXPECT_TRUE (user.getChildFile ("chrome teeth.xml").existsAsFile());
+
+    // "a/b:c" becomes "abc", in the file's name and in the preset's own, so --preset finds it by it.
+    const auto renamed = run ({ "--save-preset", "a/b:c" });
+    ASSERT_EQ (renamed.code, 0) << renamed.err;
+    EXPECT_EQ (renamed.err, "krumb-render: warning: a file name cannot hold every character of \"a/b:c\"; saving it as \"abc\"\n");
+    EXPECT_EQ (renamed.out, "Saved preset \"abc\" as " + user.getChildFile ("abc.xml").getFullPathName().toStdString() + "\n");
+    EXPECT_EQ (PresetFormat::readPresetXml (user.getChildFile ("abc.xml"))->getStringAttribute ("presetName"), "abc");
+    EXPECT_EQ (run ({ "--preset", "abc", "--save-preset", "abc copy" }).code, 0);
+}
+
 // JUCE on Linux takes the configuration folder from ~/.config/user-dirs.dirs, never from the
 // environment, and the presets follow it.
 TEST_F (RenderCommand, PresetFolderFollowsUserDirsNotTheEnvironment)
@@ -189,6 +244,8 @@ TEST_F (RenderCommand, BadInputGivesOneLineAndWritesNothing)
     file ("notes.wav").replaceWithText ("not audio");
     file ("in.wav").createSymbolicLink (file ("link.wav"), true);
     file ("takes.wav").createDirectory();
+    file ("kept.wav").replaceWithText ("a take to keep");
+    file ("kept.wav").setReadOnly (true);
     const auto broken = file ("Broken.vst3/Contents/x86_64-linux/Broken.so");
     broken.getParentDirectory().createDirectory();
     broken.replaceWithText ("not a shared library");
@@ -206,7 +263,11 @@ TEST_F (RenderCommand, BadInputGivesOneLineAndWritesNothing)
         { "output links to the input", { path ("in.wav"), path ("link.wav") }, "OUT is the input file" },
         { "output is a folder", { path ("in.wav"), path ("takes.wav") }, "OUT is a folder" },
         { "unknown preset", { path ("in.wav"), path ("out.wav"), "--preset", "Nope" }, "no preset named \"Nope\"" },
-        { "output folder missing", { path ("in.wav"), path ("absent/out.wav") }, "cannot write " + path ("absent/out.wav") },
+        { "output folder missing", { path ("in.wav"), path ("absent/out.wav") },
+          "cannot write " + path ("absent/out.wav") + ": the folder " + path ("absent") + " does not exist" },
+        { "read-only output", { path ("in.wav"), path ("kept.wav") }, "cannot write " + path ("kept.wav") + ": the file is read-only" },
+        { "output folder under a file", { path ("in.wav"), path ("notes.wav/out.wav") },
+          "cannot write " + path ("notes.wav/out.wav") + ": " + path ("notes.wav") + " is a file, not a folder" },
         { "another format", { path ("in.wav"), path ("out.flac") }, "OUT must be a WAV file like IN" },
         { "format and name disagree", { path ("in.wav"), path ("out.wav"), "--format", "flac" }, "OUT must end in .flac for --format flac" },
         { "float FLAC", { path ("in.wav"), path ("out.flac"), "--format=flac", "--bits=float" }, "FLAC file cannot hold 32-bit float samples; use --bits 16 or 24" },
@@ -220,7 +281,9 @@ TEST_F (RenderCommand, BadInputGivesOneLineAndWritesNothing)
         { "value given to a switch", { path ("in.wav"), path ("out.wav"), "--quiet=yes" }, "--quiet takes no value" },
         { "no output", { path ("in.wav") }, "expected IN and OUT" },
         { "several inputs, one output", { path ("in.wav"), path ("link.wav"), path ("out.wav") }, "several inputs need --out-dir DIR" },
-        { "missing output folder", { path ("in.wav"), "--out-dir", path ("absent") }, "no such output folder: " + path ("absent") },
+        { "output folder under a file", { path ("in.wav"), "--out-dir", path ("notes.wav/renders") },
+          "cannot create the output folder " + path ("notes.wav/renders") + ": " + path ("notes.wav") + " is a file, not a folder" },
+        { "--replace alone", { path ("in.wav"), path ("out.wav"), "--replace" }, "--replace goes with --save-preset" },
     };
 
     const auto before = folderContents();

@@ -1,4 +1,5 @@
 #include "host/RenderTestSupport.h"
+#include "presets/PresetFormat.h"
 #include "reliability/FileSystemFaults.h"
 
 #include <csignal>
@@ -42,8 +43,29 @@ TEST_F (RenderFaults, ReadOnlyFolder)
     ::chmod (outputFolder.getFullPathName().toRawUTF8(), 0755);
 
     EXPECT_NE (result.code, 0);
-    EXPECT_EQ (result.err, "krumb-render: cannot write " + existing.getFullPathName().toStdString() + "\n");
+    EXPECT_EQ (result.err, "krumb-render: cannot write " + existing.getFullPathName().toStdString() + ": no permission to write in "
+                           + outputFolder.getFullPathName().toStdString() + "\n");
     expectOnlyThePreviousTake();
+}
+
+// Presets too: a user folder that cannot be written is named, and nothing is saved.
+TEST_F (RenderFaults, ReadOnlyPresetFolder)
+{
+    const auto user = PresetFormat::userFolder();
+    ASSERT_TRUE (user.createDirectory());
+    ASSERT_EQ (::chmod (user.getFullPathName().toRawUTF8(), 0555), 0);
+
+    CommandResult result;
+    {
+        PermissionChecksEnforced asAnOrdinaryUser;
+        result = run ({ "--save-preset", "Mine" });
+    }
+    ::chmod (user.getFullPathName().toRawUTF8(), 0755);
+
+    EXPECT_NE (result.code, 0);
+    EXPECT_EQ (result.err, "krumb-render: cannot save the preset \"Mine\" as " + user.getChildFile ("Mine.xml").getFullPathName().toStdString()
+                           + ": no permission to write in " + user.getFullPathName().toStdString() + "\n");
+    EXPECT_EQ (user.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
 // A full disk: a small tmpfs where the machine lets us mount one, else a file-size limit, which
@@ -66,7 +88,8 @@ TEST_F (RenderFaults, FullDisk)
     }
 
     EXPECT_NE (result.code, 0);
-    EXPECT_EQ (result.err, "krumb-render: could not write " + existing.getFullPathName().toStdString() + "\n");
+    const auto reason = disk.isMounted() ? "the disk is full" : "the write stopped part-way";
+    EXPECT_EQ (result.err, "krumb-render: cannot write " + existing.getFullPathName().toStdString() + ": " + reason + "\n");
     expectOnlyThePreviousTake();
 }
 

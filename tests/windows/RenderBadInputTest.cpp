@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 // krumb-render.exe refuses bad input on Windows paths (drive letters, spaces, another drive
-// letter for the same file) with one line and a non-zero exit, writing nothing.
+// letter for the same file, names Windows keeps for devices, read-only files) with one line that
+// gives the reason and a non-zero exit, writing nothing.
 TEST (WindowsRenderCommand, BadInputOnWindowsPathsGivesOneLineAndWritesNothing)
 {
     TemporaryHome home;
@@ -18,6 +19,10 @@ TEST (WindowsRenderCommand, BadInputOnWindowsPathsGivesOneLineAndWritesNothing)
     ASSERT_TRUE (broken.getParentDirectory().createDirectory());
     ASSERT_TRUE (broken.replaceWithText ("not a Windows module"));
 
+    const auto readOnly = folder.getChildFile ("kept take.wav");
+    ASSERT_TRUE (readOnly.replaceWithText ("a take to keep"));
+    ASSERT_TRUE (readOnly.setReadOnly (true));
+
     const auto inputThroughZ = WindowsPaths::throughDriveZ (input);
     ASSERT_TRUE (inputThroughZ.existsAsFile()) << inputThroughZ.getFullPathName();
 
@@ -26,7 +31,14 @@ TEST (WindowsRenderCommand, BadInputOnWindowsPathsGivesOneLineAndWritesNothing)
         { "missing input", { path ("no such loop.wav"), path ("out.wav") }, "no such input file: " + path ("no such loop.wav") },
         { "input on a missing drive", { "Q:\\loops\\in.wav", path ("out.wav") }, "no such input file: Q:\\loops\\in.wav" },
         { "output on a missing drive", { input.getFullPathName(), "Q:\\renders\\out.wav" }, "cannot write Q:\\renders\\out.wav" },
-        { "output folder missing", { input.getFullPathName(), path ("no such folder\\out.wav") }, "cannot write " + path ("no such folder\\out.wav") },
+        { "output folder missing", { input.getFullPathName(), path ("no such folder\\out.wav") },
+          "cannot write " + path ("no such folder\\out.wav") + ": the folder " + path ("no such folder") + " does not exist" },
+        { "read-only output", { input.getFullPathName(), readOnly.getFullPathName() }, "cannot write " + readOnly.getFullPathName() + ": the file is read-only" },
+        { "output named as a device", { input.getFullPathName(), path ("CON.wav") },
+          "cannot write " + path ("CON.wav") + ": CON is a device name on Windows, not a file name" },
+        { "output named as a device in lower case", { input.getFullPathName(), path ("nul.take.wav") },
+          "cannot write " + path ("nul.take.wav") + ": NUL is a device name on Windows, not a file name" },
+        { "output named as a numbered port", { input.getFullPathName(), path ("com1.wav") }, "COM1 is a device name on Windows" },
         { "output is the input", { input.getFullPathName(), input.getFullPathName() }, "OUT is the input file" },
         { "output is the input in other letter case", { input.getFullPathName(), path ("DRUM LOOP.WAV") }, "OUT is the input file" },
         { "output is the input through drive Z:", { input.getFullPathName(), inputThroughZ.getFullPathName() }, "OUT is the input file" },

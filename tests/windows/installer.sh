@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# The Windows installer under Wine: a silent install puts the bundle and the renderer in place
-# and registers the uninstaller; the renderer runs from the install folder, loads the installed
-# plug-in and finds a user preset in the roaming application data folder; a silent uninstall
-# leaves nothing of the installation behind and the user's presets in place.
-#   installer.sh SETUP WINE_RUN WINEPREFIX VERSION
-set -euo pipefail
+# The Windows installer and uninstaller under Wine, run silently as scripts and deployment tools
+# run them, judged by their exit codes and by what they leave:
+# - an install puts the bundle and the renderer in place, registers the uninstaller with its
+#   Add/Remove Programs details and puts the renderer's folder on the PATH, so a new cmd finds
+#   krumb-render by its name; the renderer loads the installed plug-in and finds a user preset in
+#   the roaming application data folder;
+# - while a host holds the module loaded (krumb-hold-module.exe stands in for the DAW), an install
+#   and an uninstall both exit non-zero and change nothing, the uninstaller keeping itself and
+#   its Add/Remove Programs entry;
+# - once the host lets go, an uninstall exits 0 and leaves nothing of the installation behind,
+#   PATH entry included, and the user's presets in place.
+#   installer.sh SETUP WINE_RUN WINEPREFIX VERSION HOLD_MODULE
+set -uo pipefail
 setup=$1
 wine_run=$2
 export WINEPREFIX=$3
 version=$4
+holder=$5
 drive_c="$WINEPREFIX/drive_c"
 vst3="$drive_c/Program Files/Common Files/VST3"
 vendor="$drive_c/Program Files/Quellbrook Labs"
+module="$vst3/Krumb.vst3/Contents/x86_64-win/Krumb.vst3"
+install_folder='C:\Program Files\Quellbrook Labs\Krumb'
+uninstaller="$install_folder\\Uninstall.exe"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Krumb'
+environment='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
 
 failures=0
 check() { # check WHAT COMMAND...
@@ -21,38 +33,72 @@ check() { # check WHAT COMMAND...
     if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
 }
 not() { ! "$@"; }
-registered() { "$wine_run" reg query "$key" /v DisplayVersion /reg:64 2>/dev/null | grep -qF "$version"; }
-finish() { wineserver -w; } # the installer's and uninstaller's own processes included
+registry_value() { "$wine_run" reg query "$1" /v "$2" /reg:64 2>/dev/null | tr -d '\r' | sed -nE "s/^ +$2 +REG_[A-Z_]+ +//p"; }
+registered() { [[ $(registry_value "$key" DisplayVersion) == "$version" ]]; }
+on_path() { registry_value "$environment" Path | tr ';' '\n' | grep -qixF "$install_folder"; }
+exits() { # exits CODE COMMAND...: runs a Windows program and compares its exit code
+    local expected=$1 code
+    shift
+    "$wine_run" "$@"
+    code=$?
+    echo "     (exit code $code)"
+    if [[ $expected == nonzero ]]; then ((code != 0)); else ((code == expected)); fi
+}
+finish() { wineserver -w; } # every Windows process of the prefix has ended
 
 user=$("$wine_run" cmd /c 'echo %USERNAME%' | tr -d '\r')
 presets="$drive_c/users/$user/AppData/Roaming/Application Support/Quellbrook Labs/Krumb/Presets/User"
 work="$drive_c/krumb-installer-test"
 rm -rf "$work" "$presets/Roaming Check.xml"
 mkdir -p "$work" "$presets"
-trap 'rm -rf "$work"' EXIT
+trap 'touch "$work/release"; rm -rf "$work"' EXIT
 
-"$wine_run" "$setup" /S
+check "a silent install exits 0" exits 0 "$setup" /S
 finish
-check "the module in Common Files\\VST3" test -s "$vst3/Krumb.vst3/Contents/x86_64-win/Krumb.vst3"
+check "the module in Common Files\\VST3" test -s "$module"
 check "the renderer in Program Files\\Quellbrook Labs\\Krumb" test -s "$vendor/Krumb/krumb-render.exe"
 check "the uninstaller" test -s "$vendor/Krumb/Uninstall.exe"
 check "the uninstaller registered with version $version" registered
+check "Add/Remove Programs: an icon" test "$(registry_value "$key" DisplayIcon)" = "$install_folder\\Uninstall.exe,0"
+check "Add/Remove Programs: a size over 1 MB" test $(($(registry_value "$key" EstimatedSize))) -gt 1024
+check "Add/Remove Programs: the product's page" test "$(registry_value "$key" URLInfoAbout)" = "https://www.quellbrooklabs.com/plugins/krumb"
+check "the renderer's folder on the PATH" on_path
+found_by_name() { (cd "$work" && "$wine_run" cmd /c "krumb-render --version") | tr -d '\r' | grep -qxF "krumb-render $version"; }
+check "a new cmd finds krumb-render by its name" found_by_name
 
 # A preset only the roaming folder holds, as the plug-in saves it there on Windows.
 printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<KrumbState presetName="Roaming Check">\r\n  <PARAM id="twist" value="0.9"/>\r\n</KrumbState>\r\n' \
     >"$presets/Roaming Check.xml"
-renderer='C:\Program Files\Quellbrook Labs\Krumb\krumb-render.exe'
 rendered() {
-    "$wine_run" "$renderer" --demo 'C:\krumb-installer-test\demo.wav' --preset "Roaming Check" --quiet \
+    "$wine_run" "$install_folder\\krumb-render.exe" --demo 'C:\krumb-installer-test\demo.wav' --preset "Roaming Check" --quiet \
         --plugin 'C:\Program Files\Common Files\VST3\Krumb.vst3' >/dev/null && test -s "$work/demo.wav"
 }
 check "the installed renderer renders through the installed plug-in with a roaming preset" rendered
 
-"$wine_run" 'C:\Program Files\Quellbrook Labs\Krumb\Uninstall.exe' /S
+# A DAW holds the plug-in loaded: neither an install over it nor an uninstall may pretend.
+"$wine_run" "$holder" 'C:\Program Files\Common Files\VST3\Krumb.vst3\Contents\x86_64-win\Krumb.vst3' 'C:\krumb-installer-test\release' \
+    >"$work/holder.log" 2>&1 &
+holder_process=$!
+for _ in $(seq 600); do grep -q loaded "$work/holder.log" 2>/dev/null && break; sleep 0.1; done
+check "the stand-in host has loaded the module" grep -q loaded "$work/holder.log"
+before=$(stat -c '%i %Y' "$module")
+check "held: a silent install exits non-zero" exits nonzero "$setup" /S
+check "held: the module is the one there before" test "$(stat -c '%i %Y' "$module")" = "$before"
+check "held: a silent uninstall exits non-zero" exits nonzero "$uninstaller" /S
+check "held: the bundle stays" test -s "$module"
+check "held: the renderer stays" test -s "$vendor/Krumb/krumb-render.exe"
+check "held: the uninstaller stays" test -s "$vendor/Krumb/Uninstall.exe"
+check "held: the uninstaller stays registered" registered
+check "held: the PATH entry stays" on_path
+touch "$work/release"
+wait "$holder_process"
+
+check "released: a silent uninstall exits 0" exits 0 "$uninstaller" /S
 finish
 check "no bundle left" test ! -e "$vst3/Krumb.vst3"
 check "no vendor folder left" test ! -e "$vendor"
 check "no uninstaller registration left" not registered
+check "no PATH entry left" not on_path
 check "the user's preset stays" test -s "$presets/Roaming Check.xml"
 rm -f "$presets/Roaming Check.xml"
 

@@ -32,23 +32,9 @@ foreign=$(for dll in $imports; do [[ " ${system_dlls[*]} " == *" $dll "* ]] || e
 expect "imports outside Windows" "$foreign" ""
 expect "imports kernel32.dll" "$(grep -cx kernel32.dll <<<"$imports")" "1"
 
-# The version resource, decompiled.
-resource=$(x86_64-w64-mingw32-windres -i "$module" -O rc 2>&1)
-field() { grep -oE "VALUE \"$1\", \"[^\"]*\"" <<<"$resource" | sed -E 's/.*, "(.*)"/\1/'; }
-expect "fixed file version" "$(grep -oE '^ *FILEVERSION [0-9, ]+' <<<"$resource" | tr -d ' ')" "FILEVERSION${version//./,},0"
-# windres leaves out a product version of 0.0.0.0.
-product=$(grep -oE '^ *PRODUCTVERSION [0-9, ]+' <<<"$resource" | tr -d ' ')
-expect "fixed product version" "${product:-PRODUCTVERSION0,0,0,0}" "PRODUCTVERSION0,0,0,0"
-expect "language and code page" "$(grep -oE 'VALUE "Translation", 0x[0-9a-fA-F]+, [0-9]+' <<<"$resource")" \
-    'VALUE "Translation", 0x409, 1252'
-while IFS='|' read -r name value; do
-    expect "$name" "$(field "$name")" "$value"
-done <<TABLE
-CompanyName|Quellbrook Labs
-FileDescription|Krumb
-FileVersion|$version
-ProductName|Krumb
-ProductVersion|$version
-TABLE
+# The version resource.
+"$(dirname "$0")/version-resource.sh" "$module" "FILEVERSION|${version//./,},0" "PRODUCTVERSION|0,0,0,0" "Translation|0x409, 1252" \
+    "CompanyName|Quellbrook Labs" "FileDescription|Krumb" "FileVersion|$version" "ProductName|Krumb" "ProductVersion|$version" ||
+    failures=$((failures + 1))
 
 exit $((failures > 0))

@@ -1,5 +1,10 @@
 #include "common/CommandLine.h"
 
+#if JUCE_WINDOWS
+ #include "process/WindowsApi.h"
+ #include <shellapi.h>
+#endif
+
 #include <cmath>
 #include <cstdlib>
 
@@ -13,6 +18,15 @@ namespace CommandLine
                 if (option.name == name)
                     return &option;
             return nullptr;
+        }
+
+        bool asksForHelp (const juce::String& argument)
+        {
+           #if JUCE_WINDOWS
+            if (argument == "/?")
+                return true;
+           #endif
+            return argument == "--help" || argument == "-h";
         }
 
         bool looksLikeOption (const juce::String& argument)
@@ -30,7 +44,7 @@ namespace CommandLine
         {
             const auto& argument = args[i];
 
-            if (argument == "--help" || argument == "-h")
+            if (asksForHelp (argument))
             {
                 parsed.help = true;
                 return parsed;
@@ -80,14 +94,48 @@ namespace CommandLine
     juce::StringArray arguments (int argc, char* argv[])
     {
         juce::StringArray args;
+       #if JUCE_WINDOWS
+        juce::ignoreUnused (argc, argv);
+        int count = 0;
+        if (auto** wide = CommandLineToArgvW (GetCommandLineW(), &count))
+        {
+            for (int i = 1; i < count; ++i)
+                args.add (juce::String (wide[i]));
+            LocalFree (wide);
+        }
+       #else
         for (int i = 1; i < argc; ++i)
             args.add (juce::String::fromUTF8 (argv[i]));
+       #endif
         return args;
     }
 
     juce::File fileFromArgument (const juce::String& argument)
     {
         return juce::File::getCurrentWorkingDirectory().getChildFile (argument);
+    }
+
+    InputFiles inputFiles (const juce::StringArray& arguments)
+    {
+        InputFiles inputs;
+        for (const auto& argument : arguments)
+        {
+            const auto file = fileFromArgument (argument);
+           #if JUCE_WINDOWS
+            if (file.getFileName().containsAnyOf ("*?"))
+            {
+                auto matches = file.getParentDirectory().findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
+                                                                         file.getFileName());
+                if (matches.isEmpty())
+                    return { {}, "no files match " + argument };
+                matches.sort();
+                inputs.files.addArray (matches);
+                continue;
+            }
+           #endif
+            inputs.files.add (file);
+        }
+        return inputs;
     }
 
     std::optional<double> parseNumber (const juce::String& text)

@@ -1,9 +1,11 @@
 #include "host/RenderCommand.h"
 #include "host/PluginSearch.h"
 #include "host/PresetLookup.h"
+#include "host/PresetSave.h"
 #include "host/ProgressBar.h"
 #include "host/RenderJob.h"
-#include "processor/KrumbAudioProcessor.h"
+#include "host/WriteProblem.h"
+#include "presets/PresetFormat.h"
 
 #include <thread>
 
@@ -55,9 +57,18 @@ namespace
         for (const auto& entry : entries)
             width = std::max (width, entry.name.length());
 
+        bool builtIn = false;
         for (const auto& entry : entries)
+        {
+            builtIn = builtIn || entry.file == juce::File();
             messages.say (entry.name.paddedRight (' ', width + 2) + (entry.isFactory ? "factory  " : "user     ")
-                          + (entry.file == juce::File() ? juce::String ("built in (not installed yet)") : entry.file.getFullPathName()));
+                          + (entry.file == juce::File() ? juce::String ("built in") : entry.file.getFullPathName()));
+        }
+
+        // The plug-in writes its factory presets into their folder when its editor first opens.
+        if (builtIn)
+            messages.say ("(\"built in\": the plug-in's own copy, used until its editor first opens, which writes the factory presets into "
+                          + PresetFormat::factoryFolder().getFullPathName() + ")");
     }
 
     // The preset's values first, then the command line's.
@@ -71,22 +82,6 @@ namespace
             settings.assign (preset.values.begin(), preset.values.end());
         }
         settings.insert (settings.end(), options.settings.begin(), options.settings.end());
-        return {};
-    }
-
-    // Saved by the plug-in's own code, so the file is exactly what the plug-in itself would save.
-    juce::String savePreset (const juce::String& name, const RenderJob::Settings& settings, const Messages& messages)
-    {
-        KrumbAudioProcessor processor;
-        for (const auto& [id, value] : settings)
-            if (auto* parameter = processor.apvts.getParameter (id))
-                parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value));
-
-        const auto file = processor.saveUserPreset (name);
-        if (file == juce::File())
-            return "could not save the preset \"" + name + "\" into " + processor.getUserPresetFolder().getFullPathName();
-
-        messages.say ("Saved preset \"" + name.trim() + "\" as " + file.getFullPathName());
         return {};
     }
 
@@ -231,14 +226,17 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
         return messages.fail (error);
 
     if (options.savePreset.isNotEmpty())
-        if (const auto error = savePreset (options.savePreset, settings, messages); error.isNotEmpty())
-            return messages.fail (error);
+    {
+        const auto saved = PresetSave::save (options.savePreset, settings, options.replace);
+        for (const auto& warning : saved.warnings)
+            messages.warn (warning);
+        if (saved.error.isNotEmpty())
+            return messages.fail (saved.error);
+        messages.say (saved.saved);
+    }
 
     if (! options.rendersAudio())
         return 0;
-
-    if (options.outputFolder != juce::File() && ! options.outputFolder.isDirectory())
-        return messages.fail ("no such output folder: " + options.outputFolder.getFullPathName());
 
     std::vector<std::unique_ptr<RenderJob>> jobs;
     juce::Array<juce::File> outputs;
@@ -249,6 +247,15 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
             return messages.fail ("two inputs would both be written to " + output.getFullPathName() + "; rename one");
         outputs.add (output);
         jobs.push_back (std::make_unique<RenderJob> (input, output, options));
+    }
+
+    if (const auto& folder = options.outputFolder; folder != juce::File() && ! folder.isDirectory())
+    {
+        const auto cannotCreate = "cannot create the output folder " + folder.getFullPathName();
+        if (const auto reason = whyCannotCreateFolder (folder); reason.isNotEmpty())
+            return messages.fail (cannotCreate + ": " + reason);
+        if (const auto created = folder.createDirectory(); created.failed())
+            return messages.fail (cannotCreate + ": " + created.getErrorMessage());
     }
 
     const auto count = (int) jobs.size();

@@ -5,6 +5,7 @@
 #include "host/HostParameters.h"
 #include "host/PluginSearch.h"
 #include "host/SameFile.h"
+#include "host/WriteProblem.h"
 
 #include <cmath>
 
@@ -130,6 +131,9 @@ juce::String RenderJob::setUp (AudioFiles& files, const Settings& settings, juce
     if (const auto error = chooseOutput (files, format); error.isNotEmpty())
         return error;
 
+    if (const auto reason = whyCannotWrite (PendingOutput::resolve (output)); reason.isNotEmpty())
+        return "cannot write " + output.getFullPathName() + ": " + reason;
+
     auto loaded = BundleLoader::load (options.bundle ? *options.bundle : PluginSearch::find(), sampleRate, options.blockSize);
     if (loaded.instance == nullptr)
         return loaded.error;
@@ -205,15 +209,21 @@ juce::String RenderJob::render()
     BlockRenderer::render (*plugin, *source, inputLength + maximumTail, numChannels, options.blockSize, progress, sink, ! options.passthrough);
     samplesDone = expectedLength();
 
-    const auto failed = "could not write " + output.getFullPathName();
+    // What a write that stops part-way most often meets; anything else is named as what it is.
+    const auto failed = "cannot write " + output.getFullPathName()
+                      + (pending->file().getBytesFreeOnVolume() < 65536 ? ": the disk is full" : ": the write stopped part-way");
     if (writeFailed || ! writer->finish())
         return failed;
 
-    // Read the file back: a disk that filled up while the header was completed shows here.
-    auto* format = writer->format();
-    std::unique_ptr<juce::AudioFormatReader> check (format->createReaderFor (pending->file().createInputStream().release(), true));
-    if (check == nullptr || check->lengthInSamples != writtenLength || ! pending->commit())
-        return failed;
+    // Read the file back: a disk that filled up while the header was completed shows here. The
+    // reader is closed before the file takes its place: Windows replaces no file that is open.
+    {
+        std::unique_ptr<juce::AudioFormatReader> check (writer->format()->createReaderFor (pending->file().createInputStream().release(), true));
+        if (check == nullptr || check->lengthInSamples != writtenLength)
+            return failed;
+    }
+    if (! pending->commit())
+        return "cannot write " + output.getFullPathName() + ": the file there could not be replaced (is it open in another program?)";
 
     if (! written.isFloat && writer->clippedSamples > 0)
     {

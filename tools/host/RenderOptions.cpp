@@ -47,9 +47,12 @@ juce::String RenderOptions::usage()
     "  --bits B             write 16-, 24- or 32-bit integer samples, or float (32-bit float WAV)\n"
     "  --tail T             after the input, auto (default: until the output has stayed below\n"
     "                       -96 dBFS for 100 ms, at most 10 s) or T seconds (0 to 10)\n"
-    "  --out-dir DIR        write each output into DIR, keeping the input's name\n"
+    "  --out-dir DIR        write each output into DIR, keeping the input's name (DIR is\n"
+    "                       created if missing)\n"
     "  --jobs N             render N files at once (default: one per core)\n"
     "  --save-preset NAME   save the settings (after --preset and --set) as a user preset\n"
+    "  --replace            let --save-preset replace a user preset whose name differs only in\n"
+    "                       case, or use a factory preset's name\n"
     "  --list-presets       list the factory and user presets and where each comes from\n"
     "  --block N            host block size in samples (default 512)\n"
     "  --plugin PATH        the Krumb.vst3 bundle to load (default: the installed one, see --version)\n"
@@ -98,12 +101,11 @@ namespace
 
     juce::String placeOutputs (const juce::StringArray& positional, RenderOptions& options, bool hasOutputFolder)
     {
-        auto files = [&positional] (int from, int to)
+        auto inputs = [&positional, &options] (int count)
         {
-            juce::Array<juce::File> result;
-            for (int i = from; i < to; ++i)
-                result.add (CommandLine::fileFromArgument (positional[i]));
-            return result;
+            auto found = CommandLine::inputFiles (juce::StringArray (positional.begin(), count));
+            options.inputs = found.files;
+            return found.error;
         };
 
         if (options.demo)
@@ -118,8 +120,7 @@ namespace
         {
             if (positional.isEmpty())
                 return "--out-dir needs at least one input file";
-            options.inputs = files (0, positional.size());
-            return {};
+            return inputs (positional.size());
         }
 
         if (positional.isEmpty() && (options.savePreset.isNotEmpty() || options.listPresets || options.version))
@@ -131,7 +132,10 @@ namespace
         if (positional.size() != 2)
             return "expected IN and OUT (or IN... --out-dir DIR, or --demo OUT); see --help";
 
-        options.inputs = files (0, 1);
+        if (const auto error = inputs (1); error.isNotEmpty())
+            return error;
+        if (options.inputs.size() > 1)
+            return positional[0] + " matches " + juce::String (options.inputs.size()) + " files; several inputs need --out-dir DIR for their outputs";
         options.output = CommandLine::fileFromArgument (positional[1]);
         return {};
     }
@@ -155,6 +159,7 @@ RenderOptions::Parsed RenderOptions::parse (const juce::StringArray& args)
         flag ("--demo", options.demo),
         flag ("--list-presets", options.listPresets),
         flag ("--version", options.version),
+        flag ("--replace", options.replace),
         { "--preset", true, [&] (const juce::String& value) { options.preset = value; return ok; } },
         { "--save-preset", true, [&] (const juce::String& value)
           {
@@ -217,6 +222,9 @@ RenderOptions::Parsed RenderOptions::parse (const juce::StringArray& args)
 
     if (! options.help && parsed.error.isEmpty())
         parsed.error = placeOutputs (commandLine.positional, options, hasOutputFolder);
+
+    if (parsed.error.isEmpty() && options.replace && options.savePreset.isEmpty())
+        parsed.error = "--replace goes with --save-preset";
 
     return parsed;
 }

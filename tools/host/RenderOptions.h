@@ -24,6 +24,7 @@ struct RenderOptions
     std::optional<double> tailSeconds; // unset: auto
     int jobs = 0;                   // files rendered at once; 0: one per core
     juce::String savePreset;
+    bool replace = false;           // --save-preset may replace a preset of another spelling, or shadow a factory one
     bool listPresets = false;
     bool version = false;
     bool help = false;

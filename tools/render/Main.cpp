@@ -3,6 +3,10 @@
 
 #include "common/CommandLine.h"
 
+#if JUCE_WINDOWS
+ #include "render/WindowsConsole.h"
+#endif
+
 #include <juce_events/juce_events.h>
 
 #include <iostream>
@@ -13,6 +17,16 @@ int main (int argc, char* argv[])
     // Plug-in hosting needs a message manager; this thread is its message thread.
     juce::ScopedJuceInitialiser_GUI juce;
     PendingOutput::removeOnInterrupt();
+    const auto args = CommandLine::arguments (argc, argv);
 
-    return runRenderCommand (CommandLine::arguments (argc, argv), std::cout, std::cerr, isatty (STDERR_FILENO) != 0);
+   #if JUCE_WINDOWS
+    const WindowsConsole console;
+    if (args.isEmpty() && WindowsConsole::isOwnWindow())
+    {
+        WindowsConsole::introduceAndWait (std::cout);
+        return 0;
+    }
+   #endif
+
+    return runRenderCommand (args, std::cout, std::cerr, isatty (STDERR_FILENO) != 0);
 }
