@@ -190,6 +190,10 @@ void KrumbAudioProcessorEditor::runDialog (juce::AlertWindow* dialog, const juce
             if (safeThis != nullptr)
                 safeThis->presetPill.grabKeyboardFocus();
         }), true);
+
+    // Entering the modal state gives the keyboard to the first button; a name is typed first.
+    if (auto* field = dialog->getTextEditor (PresetDialog::nameField))
+        field->grabKeyboardFocus();
 }
 
 void KrumbAudioProcessorEditor::saveDialogFinished (int result, const juce::String& typedName)

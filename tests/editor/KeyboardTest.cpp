@@ -154,3 +154,54 @@ TEST_F (ShownEditorFixture, FocusRingShowsOnlyWhileTheKeyboardIsUsed)
     press (K::endKey);
     EXPECT_TRUE (coloursMatch (render (*editor).getPixelAt (84, 253), Palette::orange));
 }
+
+// A preset saved and deleted with the keyboard alone: the menu from the preset bar, the save
+// dialog's name typed into its field, Return to confirm and Escape to cancel.
+TEST_F (ShownEditorFixture, APresetIsSavedAndDeletedWithTheKeyboardAlone)
+{
+    const auto typeText = [this] (const juce::String& text)
+    {
+        for (const auto c : text)
+            window->getPeer()->handleKeyPress (K (0, {}, c));
+        runPostedCalls();
+    };
+    // Opens the menu and picks its last enabled entry (Up from nothing highlighted).
+    const auto pickLastMenuEntry = [this]
+    {
+        probe->presetPill().grabKeyboardFocus();
+        press (K::spaceKey);
+        press (K::upKey);
+        press (K::returnKey);
+        WindowSupport::runMessageLoop (200); // the dialog comes to the front and takes the keyboard
+    };
+    const auto userFile = processor.getUserPresetFolder().getChildFile ("Keys Only.xml");
+
+    // Twist to its end from the keyboard, then "Save preset..." (the last enabled entry while
+    // a factory preset is current: "Delete preset" is greyed out).
+    probe->presetPill().grabKeyboardFocus();
+    press (K::tabKey);
+    press (K::endKey);
+    pickLastMenuEntry();
+    typeText ("Keys Only");
+    press (K::returnKey);
+    ASSERT_TRUE (userFile.existsAsFile());
+    EXPECT_EQ (processor.getCurrentPreset().name, "Keys Only");
+    const auto saved = juce::parseXML (userFile);
+    ASSERT_NE (saved, nullptr);
+    const auto* twist = saved->getChildByAttribute ("id", "twist");
+    ASSERT_NE (twist, nullptr);
+    EXPECT_EQ (twist->getDoubleAttribute ("value"), 1.0);
+    EXPECT_EQ (focusedTitle(), "Preset"); // the keyboard is back where the dialog came from
+
+    // "Delete preset", Escape: nothing deleted; again, Return: deleted, Init loaded.
+    pickLastMenuEntry();
+    press (K::escapeKey);
+    EXPECT_TRUE (userFile.existsAsFile());
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+
+    pickLastMenuEntry();
+    press (K::returnKey);
+    EXPECT_FALSE (userFile.existsAsFile());
+    EXPECT_EQ (processor.getCurrentPreset().name, "Init");
+    EXPECT_EQ (focusedTitle(), "Preset");
+}

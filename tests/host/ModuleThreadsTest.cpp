@@ -133,6 +133,22 @@ namespace
             EXPECT_LT (wakeUps, 50) << what << ": thread " << thread;
     }
 
+    // The threads started since `before`, once no thread has come or gone for 300 ms: a client
+    // may start one (a timer thread) a moment after the call that asked for it has returned.
+    std::set<pid_t> settledThreadsSince (const std::set<pid_t>& before)
+    {
+        auto threads = ThreadWakeUps::threadsSince (before);
+        for (int i = 0; i < 20; ++i)
+        {
+            juce::Thread::sleep (300);
+            auto now = ThreadWakeUps::threadsSince (before);
+            if (now == threads)
+                break;
+            threads = std::move (now);
+        }
+        return threads;
+    }
+
     double secondsSince (std::chrono::steady_clock::time_point start)
     {
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
@@ -149,7 +165,7 @@ TEST (ModuleThreads, SleepWhileLoadedAndPreparedAsModulesComeAndGo)
     Lv2Instance lv2 (builtLv2Bundle());
     ASSERT_NE (lv2.handle, nullptr);
 
-    const auto pluginThreads = ThreadWakeUps::threadsSince (hostThreads);
+    const auto pluginThreads = settledThreadsSince (hostThreads);
     ASSERT_FALSE (pluginThreads.empty()); // the clients' message threads at least
     expectAsleep (pluginThreads, "two VST3 instances and an LV2 one");
 
@@ -167,7 +183,7 @@ TEST (ModuleThreads, SleepWhileLoadedAndPreparedAsModulesComeAndGo)
             expectAsleep (ThreadWakeUps::threadsSince (hostThreads), "with the second module loaded");
         }
         EXPECT_LT (secondsSince (start), 10.0) << "unloading hangs";
-        EXPECT_EQ (ThreadWakeUps::threadsSince (hostThreads), pluginThreads) << round;
+        EXPECT_EQ (settledThreadsSince (hostThreads), pluginThreads) << round;
     }
     expectAsleep (pluginThreads, "after the second module went");
 }

@@ -2,6 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#if JUCE_LINUX
+ #include <X11/Xlib.h>
+#endif
+
 namespace juce
 {
     // The framework's own single step of its dispatch loop (Linux message queue).
@@ -19,6 +23,13 @@ namespace
 
         return xprop.readAllProcessOutput().contains ("window id");
     }
+
+    void ignoreXErrors()
+    {
+       #if JUCE_LINUX
+        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+       #endif
+    }
 }
 
 namespace WindowSupport
@@ -31,6 +42,7 @@ namespace WindowSupport
         if (! displayHasWindowManager())
             return "the X display has no window manager (under Xvfb, start openbox)";
 
+        ignoreXErrors();
         return {};
     }
 

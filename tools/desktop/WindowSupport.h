@@ -6,7 +6,10 @@
 // display without a window manager, and Xlib ends the whole process instead of reporting it.
 namespace WindowSupport
 {
-    // Why this process cannot show windows, as one line; empty when it can.
+    // Why this process cannot show windows, as one line; empty when it can. When it can, X errors
+    // are from then on ignored, as hosts and JUCE's own applications do: the framework's X calls
+    // may name a window the window manager has just destroyed (a closed dialog's frame), and
+    // Xlib's default handler would end the process for it.
     juce::String problem();
 
     // Runs the message loop, which also drives the plug-ins' own events, for a while.
