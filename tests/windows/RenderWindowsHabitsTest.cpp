@@ -2,7 +2,7 @@
 #include "process/WindowsApi.h"
 #include "host/AudioFileTestSupport.h"
 #include "host/BundleTestSupport.h"
-#include "support/TemporaryHome.h"
+#include "process/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "host/BundleTestSupport.h"
 #include "presets/PresetFormat.h"
 #include "processor/KrumbAudioProcessor.h"
-#include "support/TemporaryHome.h"
+#include "process/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
