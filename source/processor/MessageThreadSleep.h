@@ -22,7 +22,7 @@ public:
     // Whether instances made for this client should hold one.
     static bool isWantedFor (juce::AudioProcessor::WrapperType client);
 
-    static constexpr int wakeIntervalMs = 50;
+    static constexpr int wakeIntervalMs = 100;
 
     // The name JUCE gives the plug-in client's message thread.
     static constexpr const char* pluginMessageThreadName = "JUCE Plugin Message Thread";
