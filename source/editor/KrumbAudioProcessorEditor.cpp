@@ -154,7 +154,7 @@ bool KrumbAudioProcessorEditor::updateShownState (int ticks)
     mascot.eyeOpen += (1.0f - mascot.eyeOpen) * 0.3f;
     const bool mascotMoved = mascot.repaintIfChanged();
 
-    updateValueLabels();
+    // The readouts need no tick: each knob shows its value the moment it changes.
     refreshPresetDisplay();
     return switched || mascotMoved || std::exchange (shownChangedSinceTick, false);
 }

@@ -55,8 +55,8 @@ private:
 
     void timerCallback() override;
 
-    // Brings the on pill, the mascot, the readouts and the preset bar up to date, as if `ticks`
-    // busy-rate ticks had passed; returns whether anything shown changed.
+    // Brings the on pill, the mascot and the preset bar up to date, as if `ticks` busy-rate ticks
+    // had passed; returns whether anything shown changed (a readout's change included).
     bool updateShownState (int ticks);
     void toggleBypass();
 

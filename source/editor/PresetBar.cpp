@@ -6,9 +6,9 @@
 
 namespace
 {
-    // A dialog that takes the keyboard once it is on screen, into its name field if it has one:
-    // a window manager may leave the keyboard with the window that opened the dialog, and the
-    // framework would give it to the first button, so typed text would never reach the field.
+    // A dialog that takes the keyboard whenever it comes to the front without it (a window
+    // manager may leave the keyboard with the window that opened the dialog): into its name
+    // field if it has one, so typed text reaches it.
     struct PresetDialog : juce::AlertWindow
     {
         using juce::AlertWindow::AlertWindow;
