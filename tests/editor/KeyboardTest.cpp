@@ -165,14 +165,25 @@ TEST_F (ShownEditorFixture, APresetIsSavedAndDeletedWithTheKeyboardAlone)
             window->getPeer()->handleKeyPress (K (0, {}, c));
         runPostedCalls();
     };
-    // Opens the menu and picks its last enabled entry (Up from nothing highlighted).
-    const auto pickLastMenuEntry = [this]
+    // Runs the message loop until `shown` holds; a generous limit only a broken build reaches.
+    const auto waitFor = [] (auto shown)
+    {
+        for (int waited = 0; waited < 5000 && ! shown(); waited += 10)
+            WindowSupport::runMessageLoop (10);
+        return shown();
+    };
+    const auto modalDialog = [] { return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()); };
+    // Opens the menu and picks its last enabled entry (Up from nothing highlighted), which opens
+    // a dialog.
+    const auto pickLastMenuEntry = [&]
     {
         probe->presetPill().grabKeyboardFocus();
         press (K::spaceKey);
+        ASSERT_TRUE (waitFor ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; })) << "no menu";
         press (K::upKey);
         press (K::returnKey);
-        WindowSupport::runMessageLoop (200); // the dialog comes to the front and takes the keyboard
+        ASSERT_TRUE (waitFor ([&] { return modalDialog() != nullptr && modalDialog()->hasKeyboardFocus (true); }))
+            << "no dialog with the keyboard";
     };
     const auto userFile = processor.getUserPresetFolder().getChildFile ("Keys Only.xml");
 
