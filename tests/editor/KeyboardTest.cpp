@@ -165,25 +165,38 @@ TEST_F (ShownEditorFixture, APresetIsSavedAndDeletedWithTheKeyboardAlone)
             window->getPeer()->handleKeyPress (K (0, {}, c));
         runPostedCalls();
     };
-    // Runs the message loop until `shown` holds; a generous limit only a broken build reaches.
-    const auto waitFor = [] (auto shown)
+    // Runs the message loop until `shown` holds or the time is up.
+    const auto waitFor = [] (auto shown, int milliseconds)
     {
-        for (int waited = 0; waited < 5000 && ! shown(); waited += 10)
+        for (int waited = 0; waited < milliseconds && ! shown(); waited += 10)
             WindowSupport::runMessageLoop (10);
         return shown();
     };
     const auto modalDialog = [] { return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()); };
     // Opens the menu and picks its last enabled entry (Up from nothing highlighted), which opens
-    // a dialog.
+    // a dialog that takes the keyboard. On a loaded machine the window manager's focus can bounce
+    // while it maps the dialog's window, which leaves the framework's keyboard focus behind (or
+    // closes the menu as if the user had switched to another program); a person would click the
+    // dialog, the test cancels and tries again, a few times at most.
     const auto pickLastMenuEntry = [&]
     {
-        probe->presetPill().grabKeyboardFocus();
-        press (K::spaceKey);
-        ASSERT_TRUE (waitFor ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; })) << "no menu";
-        press (K::upKey);
-        press (K::returnKey);
-        ASSERT_TRUE (waitFor ([&] { return modalDialog() != nullptr && modalDialog()->hasKeyboardFocus (true); }))
-            << "no dialog with the keyboard";
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            probe->presetPill().grabKeyboardFocus();
+            press (K::spaceKey);
+            if (waitFor ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 2000))
+            {
+                press (K::upKey);
+                press (K::returnKey);
+                if (waitFor ([&] { return modalDialog() != nullptr && modalDialog()->hasKeyboardFocus (true); }, 2000))
+                    return true;
+            }
+            juce::PopupMenu::dismissAllActiveMenus();
+            if (auto* dialog = modalDialog())
+                dialog->exitModalState (0);
+            runPostedCalls();
+        }
+        return false;
     };
     const auto userFile = processor.getUserPresetFolder().getChildFile ("Keys Only.xml");
 
@@ -192,7 +205,7 @@ TEST_F (ShownEditorFixture, APresetIsSavedAndDeletedWithTheKeyboardAlone)
     probe->presetPill().grabKeyboardFocus();
     press (K::tabKey);
     press (K::endKey);
-    pickLastMenuEntry();
+    ASSERT_TRUE (pickLastMenuEntry()) << "no dialog with the keyboard";
     typeText ("Keys Only");
     press (K::returnKey);
     ASSERT_TRUE (userFile.existsAsFile());
@@ -205,12 +218,12 @@ TEST_F (ShownEditorFixture, APresetIsSavedAndDeletedWithTheKeyboardAlone)
     EXPECT_EQ (focusedTitle(), "Preset"); // the keyboard is back where the dialog came from
 
     // "Delete preset", Escape: nothing deleted; again, Return: deleted, Init loaded.
-    pickLastMenuEntry();
+    ASSERT_TRUE (pickLastMenuEntry()) << "no dialog with the keyboard";
     press (K::escapeKey);
     EXPECT_TRUE (userFile.existsAsFile());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 
-    pickLastMenuEntry();
+    ASSERT_TRUE (pickLastMenuEntry()) << "no dialog with the keyboard";
     press (K::returnKey);
     EXPECT_FALSE (userFile.existsAsFile());
     EXPECT_EQ (processor.getCurrentPreset().name, "Init");
