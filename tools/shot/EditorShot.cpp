@@ -1,9 +1,9 @@
 #include "EditorShot.h"
 
 #include "DemoPlayback.h"
-#include "ScreenGrab.h"
 
 #include "desktop/EditorWindow.h"
+#include "desktop/ScreenGrab.h"
 #include "desktop/WindowSupport.h"
 #include "host/BundleLoader.h"
 #include "host/StoredScale.h"
