@@ -3,6 +3,9 @@
 
 #include "ShownEditorFixture.h"
 
+// The X window system's repaint timer: Linux only.
+#if JUCE_LINUX
+
 #include "desktop/ScreenGrab.h"
 #include "process/ThreadWakeUps.h"
 
@@ -19,7 +22,6 @@ namespace
 
 TEST_F (ShownEditorFixture, AStillWindowSleepsAndAChangeReachesTheScreenAtOnce)
 {
-#if JUCE_LINUX
     WindowSupport::runMessageLoop (300); // mapped, exposed and painted
 
     // The editor's timer is stopped: with nothing to paint, this thread's few wake-ups in half a
@@ -49,7 +51,6 @@ TEST_F (ShownEditorFixture, AStillWindowSleepsAndAChangeReachesTheScreenAtOnce)
             }
     EXPECT_GT (changed, 20);
     EXPECT_EQ (shownAsDrawn, changed);
-#else
-    GTEST_SKIP() << "the X window system's repaint timer";
-#endif
 }
+
+#endif
