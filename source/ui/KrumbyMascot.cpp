@@ -124,15 +124,40 @@ juce::Rectangle<float> KrumbyMascot::areaCoveredBy (const Pose& p) const
     return area;
 }
 
+juce::Rectangle<float> KrumbyMascot::eyesAreaCoveredBy (const Pose& a, const Pose& b) const
+{
+    // Both eyes of a figure centred on (x, y), as open as the wider of the two poses: the left
+    // eye's box is 0.22 s wide, the right one's 0.26 s, both centred on the eye line 0.13 s up.
+    const Stage stage (getLocalBounds().toFloat());
+    const auto s = stage.s;
+    const auto halfHeight = 0.13f * s * juce::jmax (1.0f, a.eyeOpen, b.eyeOpen);
+    const auto eyes = [&] (float x, float y)
+    {
+        return juce::Rectangle<float>::leftTopRightBottom (x - 0.39f * s, y - 0.13f * s - halfHeight,
+                                                           x + 0.35f * s, y - 0.13f * s + halfHeight);
+    };
+
+    auto area = eyes (stage.cx + a.jitterX, stage.cy + a.jitterY);
+    if (a.ghostOffset > ghostThreshold)
+        area = area.getUnion (eyes (stage.cx - a.ghostOffset, stage.cy)).getUnion (eyes (stage.cx + a.ghostOffset, stage.cy));
+
+    return area;
+}
+
 juce::Rectangle<int> KrumbyMascot::areaToRepaint() const
 {
     const auto now = pose();
     if (now == painted)
         return {};
 
+    // A blink moves nothing but the eyes, and nothing else drawn depends on how open they are.
+    const bool onlyEyesMoved = now.jitterX == painted.jitterX && now.jitterY == painted.jitterY
+                            && now.ghostOffset == painted.ghostOffset && now.glow == painted.glow;
+    const auto area = onlyEyesMoved ? eyesAreaCoveredBy (now, painted)
+                                    : areaCoveredBy (painted).getUnion (areaCoveredBy (now));
+
     // One unit of margin for the edge pixels that antialiasing touches.
-    return areaCoveredBy (painted).getUnion (areaCoveredBy (now)).expanded (1.0f)
-        .getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    return area.expanded (1.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds());
 }
 
 bool KrumbyMascot::repaintIfChanged()

@@ -42,6 +42,9 @@ private:
     // Everything the pose puts on the picture besides the fixed shadow.
     juce::Rectangle<float> areaCoveredBy (const Pose& p) const;
 
+    // The eyes of every figure of two poses that differ in nothing but how open the eyes are.
+    juce::Rectangle<float> eyesAreaCoveredBy (const Pose& a, const Pose& b) const;
+
     Pose painted { jitterX, jitterY, ghostOffset, glow, eyeOpen };
     Pose lastChecked = painted; // at the last repaintIfChanged
 

@@ -215,10 +215,13 @@ TEST_P (MascotDrawing, FigureScalesWithTheShorterSideAndStaysCentred)
 
 TEST_P (MascotDrawing, RepaintCoversEveryChangedPixelAndKeepsToTheRobot)
 {
-    struct Case { const char* name; Pose before, after; };
+    // Blinks and reopening eyes repaint no more than the eyes' band, 0.26 s high.
+    struct Case { const char* name; Pose before, after; float tallest = 1.5f * s; };
     const Case cases[] = {
         { "glow", {}, { 0.0f, 0.0f, 0.0f, 0.6f } },
-        { "blink", {}, { 0.0f, 0.0f, 0.0f, 0.0f, 0.15f } },
+        { "blink", {}, { 0.0f, 0.0f, 0.0f, 0.0f, 0.15f }, 0.3f * s },
+        { "eyes reopening", { 0.0f, 0.0f, 0.0f, 0.15f, 0.4f }, { 0.0f, 0.0f, 0.0f, 0.15f, 0.58f }, 0.3f * s },
+        { "blink while shaking with ghosts", { 2.5f, -1.5f, 6.0f, 0.7f }, { 2.5f, -1.5f, 6.0f, 0.7f, 0.15f }, 0.3f * s },
         { "shake", { 1.5f, -2.0f, 0.0f, 0.3f }, { -3.2f, 2.7f, 0.0f, 0.3f } },
         { "ghosts appear", {}, { 0.0f, 0.0f, 6.5f, 0.2f } },
         { "ghosts go", { 2.0f, 1.0f, 7.0f, 0.9f }, { 0.0f, 0.0f, 0.25f, 0.9f } },
@@ -240,6 +243,7 @@ TEST_P (MascotDrawing, RepaintCoversEveryChangedPixelAndKeepsToTheRobot)
         ASSERT_FALSE (changed.isEmpty());
         EXPECT_TRUE (area.contains (changed)) << area.toString() << " misses " << changed.toString();
         EXPECT_LT (area.getWidth(), 502.0f / 2.0f) << "the repaint keeps to the robot";
+        EXPECT_LE (area.getHeight(), c.tallest + 3.0f);
         EXPECT_TRUE (m.areaToRepaint().isEmpty()) << "painted";
     }
 }
