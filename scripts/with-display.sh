@@ -8,7 +8,9 @@ set -euo pipefail
 logs=$(mktemp -d)
 xvfb_pid=
 openbox_pid=
-trap 'kill $openbox_pid $xvfb_pid 2>/dev/null || true; rm -rf "$logs"' EXIT
+# The servers are waited for: an Xvfb still shutting down removes its socket, which has the same
+# name as that of a server the next run may already have started on the freed display number.
+trap 'kill $openbox_pid $xvfb_pid 2>/dev/null || true; wait $openbox_pid $xvfb_pid 2>/dev/null || true; rm -rf "$logs"' EXIT
 
 # wait_for <what> <pid> <log> <check...>: up to 30 s for the check to pass, while the program runs.
 wait_for() {
