@@ -1,12 +1,12 @@
 # JUCE 7.0.5's Linux window (juce_linux_Windowing.cpp) runs a timer at the display's refresh rate
 # for its whole life, to hand its collected repaints to the X server once a frame. With nothing to
-# paint that is 60 wake-ups a second of the process's message thread, and for a plug-in's editor
-# of the host's, for nothing. The shared code builds juce_gui_basics from a copy of its unit in the
-# build tree whose windowing file has three substitutions: the timer stops after a frame with
-# nothing left to paint and no v-blank listener, and the next repaint starts it again. What is
-# painted, and when, stays as it was: the first repaint after a pause is painted at the next tick,
-# as before. (A v-blank listener added while the timer rests would wait for the next repaint; no
-# component in this project listens to v-blanks.)
+# paint that wakes the process's message thread (for a plug-in's editor, the host's) 60 times a
+# second or more, for nothing. The shared code builds juce_gui_basics from a copy of its unit in
+# the build tree whose windowing file has three substitutions: the timer stops after a frame with
+# nothing left to paint and no v-blank listener, sending what that frame drew to the X server at
+# once, and the next repaint starts it again. What is painted stays as it was, and a repaint after
+# a pause is painted one frame later, as before. (A v-blank listener added while the timer rests
+# would wait for the next repaint; no component in this project listens to v-blanks.)
 #
 # krumb_use_idle_window_repaints(TARGET): the target's juce_gui_basics unit is the copy, named in
 # KRUMB_JUCE_GUI_BASICS_UNIT. Linux only; configure stops if the JUCE file no longer holds exactly
