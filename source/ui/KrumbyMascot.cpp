@@ -37,6 +37,18 @@ namespace
         return juce::Rectangle<float> (width, height).withCentre ({ cx, cy });
     }
 
+    // The union of an area over every figure a pose draws: the robot, moved by the jitter, and
+    // its two ghosts while they show.
+    template <typename AreaOfFigure>
+    juce::Rectangle<float> overEveryFigure (const Stage& stage, float jitterX, float jitterY, float ghostOffset,
+                                            AreaOfFigure areaOf)
+    {
+        auto area = areaOf (stage.cx + jitterX, stage.cy + jitterY);
+        if (ghostOffset > ghostThreshold)
+            area = area.getUnion (areaOf (stage.cx - ghostOffset, stage.cy)).getUnion (areaOf (stage.cx + ghostOffset, stage.cy));
+        return area;
+    }
+
     void fillHexagon (juce::Graphics& g, juce::Point<float> centre, float radius)
     {
         juce::Path hexagon;
@@ -54,19 +66,33 @@ namespace
         g.fillPath (hexagon);
     }
 
+    // The line both eyes are centred on, for a figure centred on cy.
+    float eyeLineOf (float cy, float s) { return cy - 0.13f * s; }
+
+    // The eyes' outer shapes; everything else of an eye is drawn inside them.
+    juce::Rectangle<float> leftEyeBox (float cx, float eyeLine, float s, float openness)
+    {
+        return centredBox (cx - 0.28f * s, eyeLine, 0.22f * s, 0.22f * s * openness);
+    }
+
+    juce::Rectangle<float> rightEyeBox (float cx, float eyeLine, float s, float openness)
+    {
+        return centredBox (cx + 0.22f * s, eyeLine, 0.26f * s, 0.26f * s * openness);
+    }
+
     // Both eyes keep their centres on the eye line and are squashed vertically by openness.
     void drawEyes (juce::Graphics& g, float cx, float eyeLine, float s, float openness,
                    const FigureColours& colours)
     {
         const auto lx = cx - 0.28f * s;
         g.setColour (colours.dark);
-        g.fillRoundedRectangle (centredBox (lx, eyeLine, 0.22f * s, 0.22f * s * openness), 0.015f * s);
+        g.fillRoundedRectangle (leftEyeBox (cx, eyeLine, s, openness), 0.015f * s);
         g.setColour (colours.lamp);
         g.fillRoundedRectangle (centredBox (lx, eyeLine, 0.099f * s, 0.099f * s * openness), 0.01f * s);
 
         const auto rx = cx + 0.22f * s;
         g.setColour (colours.dark);
-        g.fillEllipse (centredBox (rx, eyeLine, 0.26f * s, 0.26f * s * openness));
+        g.fillEllipse (rightEyeBox (cx, eyeLine, s, openness));
         g.setColour (colours.light);
         g.fillEllipse (centredBox (rx, eyeLine, 0.104f * s, 0.104f * s * openness));
         g.setColour (colours.dark);
@@ -115,33 +141,20 @@ KrumbyMascot::Pose KrumbyMascot::pose() const
 juce::Rectangle<float> KrumbyMascot::areaCoveredBy (const Pose& p) const
 {
     const Stage stage (getLocalBounds().toFloat());
-    auto area = figureArea (stage.cx + p.jitterX, stage.cy + p.jitterY, stage.s);
-
-    if (p.ghostOffset > ghostThreshold)
-        area = area.getUnion (figureArea (stage.cx - p.ghostOffset, stage.cy, stage.s))
-                   .getUnion (figureArea (stage.cx + p.ghostOffset, stage.cy, stage.s));
-
-    return area;
+    return overEveryFigure (stage, p.jitterX, p.jitterY, p.ghostOffset,
+                            [&] (float x, float y) { return figureArea (x, y, stage.s); });
 }
 
 juce::Rectangle<float> KrumbyMascot::eyesAreaCoveredBy (const Pose& a, const Pose& b) const
 {
-    // Both eyes of a figure centred on (x, y), as open as the wider of the two poses: the left
-    // eye's box is 0.22 s wide, the right one's 0.26 s, both centred on the eye line 0.13 s up.
     const Stage stage (getLocalBounds().toFloat());
     const auto s = stage.s;
-    const auto halfHeight = 0.13f * s * juce::jmax (1.0f, a.eyeOpen, b.eyeOpen);
-    const auto eyes = [&] (float x, float y)
+    const auto openness = juce::jmax (a.eyeOpen, b.eyeOpen);
+    return overEveryFigure (stage, a.jitterX, a.jitterY, a.ghostOffset, [&] (float x, float y)
     {
-        return juce::Rectangle<float>::leftTopRightBottom (x - 0.39f * s, y - 0.13f * s - halfHeight,
-                                                           x + 0.35f * s, y - 0.13f * s + halfHeight);
-    };
-
-    auto area = eyes (stage.cx + a.jitterX, stage.cy + a.jitterY);
-    if (a.ghostOffset > ghostThreshold)
-        area = area.getUnion (eyes (stage.cx - a.ghostOffset, stage.cy)).getUnion (eyes (stage.cx + a.ghostOffset, stage.cy));
-
-    return area;
+        const auto eyeLine = eyeLineOf (y, s);
+        return leftEyeBox (x, eyeLine, s, openness).getUnion (rightEyeBox (x, eyeLine, s, openness));
+    });
 }
 
 juce::Rectangle<int> KrumbyMascot::areaToRepaint() const
@@ -151,8 +164,9 @@ juce::Rectangle<int> KrumbyMascot::areaToRepaint() const
         return {};
 
     // A blink moves nothing but the eyes, and nothing else drawn depends on how open they are.
-    const bool onlyEyesMoved = now.jitterX == painted.jitterX && now.jitterY == painted.jitterY
-                            && now.ghostOffset == painted.ghostOffset && now.glow == painted.glow;
+    auto nowWithPaintedEyes = now;
+    nowWithPaintedEyes.eyeOpen = painted.eyeOpen;
+    const bool onlyEyesMoved = nowWithPaintedEyes == painted;
     const auto area = onlyEyesMoved ? eyesAreaCoveredBy (now, painted)
                                     : areaCoveredBy (painted).getUnion (areaCoveredBy (now));
 
@@ -234,6 +248,6 @@ void KrumbyMascot::drawFigure (juce::Graphics& g, float cx, float cy, float s, j
         g.fillEllipse (body.getRight() - 0.3f * s, body.getBottom() - 0.22f * s, 0.2f * s, 0.12f * s);
     }
 
-    drawEyes (g, cx, cy - 0.13f * s, s, eyeOpen, colours);
+    drawEyes (g, cx, eyeLineOf (cy, s), s, eyeOpen, colours);
     drawMouth (g, cx, cy, s, glow, colours, ! tinted);
 }

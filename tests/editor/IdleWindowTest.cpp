@@ -39,24 +39,25 @@ TEST_F (ShownEditorFixture, AStillWindowSleepsAndAChangeStillReachesTheScreen)
     probe->mascot().repaintIfChanged();
     const auto closed = render (*editor);
 
-    int changed = 0, shownAsDrawn = 0;
-    for (int look = 0; look < 20 && (changed == 0 || shownAsDrawn < changed); ++look)
+    std::vector<juce::Point<int>> changed;
+    for (int y = 0; y < closed.getHeight(); ++y)
+        for (int x = 0; x < closed.getWidth(); ++x)
+            if (open.getPixelAt (x, y) != closed.getPixelAt (x, y))
+                changed.push_back ({ x, y });
+    EXPECT_GT (changed.size(), 20u);
+
+    size_t shownAsDrawn = 0;
+    for (int look = 0; look < 20 && shownAsDrawn < changed.size(); ++look)
     {
         WindowSupport::runMessageLoop (100);
         const auto shown = grabWindow (*window);
         ASSERT_EQ (shown.getBounds(), closed.getBounds());
-
-        changed = shownAsDrawn = 0;
-        for (int y = 0; y < closed.getHeight(); ++y)
-            for (int x = 0; x < closed.getWidth(); ++x)
-                if (open.getPixelAt (x, y) != closed.getPixelAt (x, y))
-                {
-                    ++changed;
-                    shownAsDrawn += shown.getPixelAt (x, y) == closed.getPixelAt (x, y);
-                }
+        shownAsDrawn = (size_t) std::count_if (changed.begin(), changed.end(), [&] (auto p)
+        {
+            return shown.getPixelAt (p.x, p.y) == closed.getPixelAt (p.x, p.y);
+        });
     }
-    EXPECT_GT (changed, 20);
-    EXPECT_EQ (shownAsDrawn, changed);
+    EXPECT_EQ (shownAsDrawn, changed.size());
 }
 
 #endif

@@ -165,13 +165,6 @@ TEST_F (ShownEditorFixture, APresetIsSavedAndDeletedWithTheKeyboardAlone)
             window->getPeer()->handleKeyPress (K (0, {}, c));
         runPostedCalls();
     };
-    // Runs the message loop until `shown` holds or the time is up.
-    const auto waitFor = [] (auto shown, int milliseconds)
-    {
-        for (int waited = 0; waited < milliseconds && ! shown(); waited += 10)
-            WindowSupport::runMessageLoop (10);
-        return shown();
-    };
     const auto modalDialog = [] { return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()); };
     // Opens the menu and picks its last enabled entry (Up from nothing highlighted), which opens
     // a dialog that takes the keyboard. On a loaded machine the window manager's focus can bounce

@@ -20,13 +20,14 @@ protected:
         window = std::make_unique<EditorWindow> (*editor, juce::Point<int> { 40, 40 });
 
         // The window manager maps the window and hands it the keyboard; wait for both.
-        for (int i = 0; i < 500 && ! windowHasKeyboard(); ++i)
+        ASSERT_TRUE (waitFor ([this]
         {
-            WindowSupport::runMessageLoop (10);
+            if (windowHasKeyboard())
+                return true;
             if (window->isShowing())
                 window->toFront (true);
-        }
-        ASSERT_TRUE (windowHasKeyboard()) << "the editor's window never got the keyboard";
+            return false;
+        }, 5000)) << "the editor's window never got the keyboard";
         runPostedCalls();
     }
 
@@ -37,6 +38,14 @@ protected:
         probe.reset();
         editor.reset();
         runPostedCalls();
+    }
+
+    // Runs the message loop until `done` holds or the time is up; returns whether it holds.
+    static bool waitFor (const std::function<bool()>& done, int milliseconds)
+    {
+        for (int waited = 0; waited < milliseconds && ! done(); waited += 10)
+            WindowSupport::runMessageLoop (10);
+        return done();
     }
 
     bool windowHasKeyboard() const { return window->getPeer() != nullptr && window->getPeer()->isFocused(); }
