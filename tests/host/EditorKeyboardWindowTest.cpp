@@ -2,6 +2,7 @@
 #include "support/ColourMatching.h"
 #include "support/CommandRun.h"
 #include "support/EditorCheckPoints.h"
+#include "support/NeedsDisplay.h"
 #include "ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -146,20 +147,13 @@ namespace
         bool started = false;
         juce::String id;
     };
-
-
-    bool needsDisplay()
-    {
-        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
-    }
 }
 
 // The window gives the keyboard to the preset bar; Tab reaches the twist knob, which End turns
 // to its maximum, and the focus ring shows around it.
 TEST (EditorKeyboardWindow, KeysFromTheWindowReachTheEditor)
 {
-    if (! needsDisplay())
-        GTEST_SKIP() << "no X display: DISPLAY is not set (scripts/test.sh runs the tests under Xvfb)";
+    KRUMB_NEEDS_DISPLAY();
 
     HeldWindow window ("twist-at-end");
     ASSERT_TRUE (window.activate().isNotEmpty()) << "the editor's window did not appear";
