@@ -25,7 +25,8 @@ fi
 status=0
 if ((others_count > 0)); then
     echo "-- $others_count tests without a display"
-    env -u DISPLAY ctest --output-on-failure -j"$(nproc)" "${others[@]}" || status=1
+    # JUCE connects to ":0" when DISPLAY is unset: "none" names no display at all.
+    DISPLAY=none ctest --output-on-failure -j"$(nproc)" "${others[@]}" || status=1
 fi
 if ((desktop_count > 0)); then
     echo "-- $desktop_count desktop tests, one at a time on a private X display"
