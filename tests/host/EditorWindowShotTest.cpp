@@ -1,6 +1,7 @@
 #include "host/BundleTestSupport.h"
 #include "support/ColourMatching.h"
 #include "support/EditorCheckPoints.h"
+#include "support/FramedPicture.h"
 #include "ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,7 @@
 
 namespace
 {
-    // The background gradient's ends, at the top and the bottom of the 558 x 502 canvas.
-    const juce::Colour gradientTop { 0xff1a1722 }, gradientBottom { 0xff100e16 };
-
-    juce::Colour backgroundAt (float canvasY) { return gradientTop.interpolatedWith (gradientBottom, canvasY / 502.0f); }
+    using FramedPicture::gradientTop, FramedPicture::gradientBottom, FramedPicture::backgroundAt;
 
     struct Shot
     {
@@ -158,4 +156,31 @@ TEST (EditorWindowShot, MascotGlitchesWhileTheDemoLoopPlays)
 
     EXPECT_EQ (pinkPixelsAroundTheMascot (resting.image), 0);
     EXPECT_GT (pinkPixelsAroundTheMascot (playing.image), 100);
+}
+
+// The window manager resizes the host's window beyond the editor's limits, and the host gives the
+// plug-in's view that size as it is, without asking for its limits (as Ardour's plug-in window
+// does): the whole window is the editor's. The places, worked out by hand, are those of the
+// editor's own test (EditorFixture.AWindowOfAnySizeIsTheEditorAllOver).
+TEST (EditorWindowShot, AWindowTheWindowManagerResizesIsTheEditorAllOver)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no X display: DISPLAY is not set (scripts/test.sh runs the tests under Xvfb)";
+
+    struct Case { const char* size; int width, height; FramedPicture::Placement placement; };
+    for (const auto& c : { Case { "1000x900", 1000, 900, { 1.3f, { 137, 123 } } },
+                           Case { "250x200", 250, 200, { 0.6f, { 0, 0 } } } })
+    {
+        SCOPED_TRACE (c.size);
+        const auto shot = takeShot ("1.0", { "--window-size", c.size }, juce::String ("framed-") + c.size);
+        ASSERT_TRUE (shot.finished);
+        ASSERT_EQ (shot.exitCode, 0) << shot.messages;
+        ASSERT_TRUE (shot.image.isValid());
+        ASSERT_EQ (shot.image.getWidth(), c.width);
+        ASSERT_EQ (shot.image.getHeight(), c.height);
+
+        EXPECT_TRUE (FramedPicture::backgroundAllAround (shot.image, c.placement));
+        EXPECT_TRUE (FramedPicture::pictureInPlace (shot.image, c.placement));
+        EXPECT_TRUE (FramedPicture::gripInTheCorner (shot.image, c.placement));
+    }
 }

@@ -46,6 +46,30 @@ namespace WindowSupport
         return {};
     }
 
+    bool resizeThroughWindowManager (juce::Component& window, int width, int height)
+    {
+       #if JUCE_LINUX
+        auto* peer = window.getPeer();
+        auto* display = peer != nullptr ? XOpenDisplay (nullptr) : nullptr;
+        if (display == nullptr)
+            return false;
+
+        // A request of another client: the window manager decides and configures the window.
+        const auto scale = peer->getPlatformScaleFactor();
+        XResizeWindow (display, (::Window) peer->getNativeHandle(), (unsigned) juce::roundToInt (width * scale),
+                       (unsigned) juce::roundToInt (height * scale));
+        XCloseDisplay (display);
+
+        constexpr int longestWaitMs = 5000, checkEveryMs = 20;
+        for (int waited = 0; waited < longestWaitMs && (window.getWidth() != width || window.getHeight() != height); waited += checkEveryMs)
+            runMessageLoop (checkEveryMs);
+        return window.getWidth() == width && window.getHeight() == height;
+       #else
+        juce::ignoreUnused (window, width, height);
+        return false;
+       #endif
+    }
+
     // The framework's runDispatchLoop can run only once per process: its quit flag stays set.
     // This repeats the step that loop is made of, waiting for each message, until the time is up.
     void runMessageLoop (int milliseconds)

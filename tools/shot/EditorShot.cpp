@@ -7,6 +7,7 @@
 #include "desktop/WindowSupport.h"
 #include "host/BundleLoader.h"
 #include "host/StoredScale.h"
+#include "hosting/VST3Hosting.h"
 
 namespace
 {
@@ -63,10 +64,19 @@ juce::String takeEditorShot (const ShotOptions& options)
         // Titled, so that other programs find it; with --hold-until not kept on top, so that the
         // menus and dialogs they open show above it.
         EditorWindow window (*editor, windowPosition, plugin.getName(), ! options.holdUntil);
+        if (options.windowSize)
+            window.letWindowManagerResize ([&editor] (int width, int height) { VST3Hosting::giveViewSize (*editor, width, height); });
         WindowSupport::runMessageLoop (runTimeMs);
 
+        const bool resized = ! options.windowSize
+                             || WindowSupport::resizeThroughWindowManager (window, options.windowSize->first, options.windowSize->second);
+        if (options.windowSize)
+            WindowSupport::runMessageLoop (runTimeMs);
+
         const auto area = window.screenArea();
-        if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
+        if (! resized)
+            error = "the window manager did not give the window the size asked for";
+        else if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
             error = options.holdUntil->getFullPathName() + " did not appear within a minute";
         else
             error = area.isEmpty() ? "the editor's window did not appear on the display"

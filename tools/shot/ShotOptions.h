@@ -12,6 +12,7 @@ struct ShotOptions
     std::optional<double> scale; // unset: the editor opens at the scale the plug-in holds
     bool play = false; // the demo loop runs through the plug-in while the editor is open
     std::optional<juce::File> holdUntil; // the window stays open until this file exists
+    std::optional<std::pair<int, int>> windowSize; // the window manager resizes the window to this
     bool help = false;
 
     struct Parsed;
