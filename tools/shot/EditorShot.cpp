@@ -3,10 +3,15 @@
 #include "DemoPlayback.h"
 
 #include "desktop/EditorWindow.h"
+#include "desktop/KeyLog.h"
 #include "desktop/ScreenGrab.h"
 #include "desktop/WindowSupport.h"
 #include "host/BundleLoader.h"
 #include "host/StoredScale.h"
+
+#if JUCE_LINUX
+ #include "hosting/Lv2Hosting.h"
+#endif
 
 namespace
 {
@@ -29,12 +34,65 @@ namespace
         }
         return false;
     }
+
+    // Shows the editor in a host window, runs it and saves the screenshot.
+    juce::String showAndShoot (juce::Component& editor, const juce::String& title, const ShotOptions& options)
+    {
+        // Titled, so that other programs find it; with --hold-until not kept on top, so that the
+        // menus and dialogs they open show above it.
+        EditorWindow window (editor, windowPosition, title, ! options.holdUntil);
+
+        // JUCE's hosted VST3 view takes every key that reaches it in the host, so the log listens
+        // on it (before it), and on the window for keys that reach the host with nothing focused.
+        std::optional<KeyLog> keyLog;
+        if (options.keysTo)
+        {
+            keyLog.emplace (*options.keysTo);
+            editor.addKeyListener (&*keyLog);
+            window.addKeyListener (&*keyLog);
+        }
+        WindowSupport::runMessageLoop (runTimeMs);
+
+        const auto area = window.screenArea();
+        juce::String error;
+        if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
+            error = options.holdUntil->getFullPathName() + " did not appear within a minute";
+        else
+            error = area.isEmpty() ? "the editor's window did not appear on the display"
+                                   : ScreenGrab::savePng (area, options.output);
+
+        if (keyLog)
+            editor.removeKeyListener (&*keyLog);
+        return error;
+    }
+
+    juce::String takeLv2EditorShot (const ShotOptions& options)
+    {
+       #if JUCE_LINUX
+        Lv2Hosting::Plugin plugin (*options.lv2Bundle);
+        if (const auto error = plugin.getError(); error.isNotEmpty())
+            return error;
+
+        Lv2Hosting::Editor editor (plugin);
+        if (const auto error = editor.getError(); error.isNotEmpty())
+            return error;
+
+        const auto error = showAndShoot (editor, "Krumb", options);
+        return editor.getError().isNotEmpty() ? editor.getError() : error;
+       #else
+        juce::ignoreUnused (options);
+        return "--lv2 works on Linux only";
+       #endif
+    }
 }
 
 juce::String takeEditorShot (const ShotOptions& options)
 {
     if (const auto problem = WindowSupport::problem(); problem.isNotEmpty())
         return problem;
+
+    if (options.lv2Bundle)
+        return takeLv2EditorShot (options);
 
     auto loaded = BundleLoader::load (options.bundle, 48000.0, 512);
     if (loaded.instance == nullptr)
@@ -58,20 +116,7 @@ juce::String takeEditorShot (const ShotOptions& options)
     if (editor == nullptr)
         return "the plug-in has no editor";
 
-    juce::String error;
-    {
-        // Titled, so that other programs find it; with --hold-until not kept on top, so that the
-        // menus and dialogs they open show above it.
-        EditorWindow window (*editor, windowPosition, plugin.getName(), ! options.holdUntil);
-        WindowSupport::runMessageLoop (runTimeMs);
-
-        const auto area = window.screenArea();
-        if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
-            error = options.holdUntil->getFullPathName() + " did not appear within a minute";
-        else
-            error = area.isEmpty() ? "the editor's window did not appear on the display"
-                                   : ScreenGrab::savePng (area, options.output);
-    }
+    const auto error = showAndShoot (*editor, plugin.getName(), options);
 
     // A host stops the audio and closes the window before it removes the plug-in.
     playback.reset();
