@@ -1,4 +1,5 @@
 #include "host/BundleTestSupport.h"
+#include "host/Lv2TestSupport.h"
 #include "support/ColourMatching.h"
 #include "support/EditorCheckPoints.h"
 #include "support/FramedPicture.h"
@@ -20,16 +21,17 @@ namespace
         juce::Image image;
     };
 
-    // krumb-editor-shot run on the built bundle as from a shell, with any further options; the
-    // picture stays in the build folder.
+    // krumb-editor-shot run on the built bundle as from a shell, with any further options (no
+    // scale: the one the plug-in holds); the picture stays in the build folder.
     Shot takeShot (const juce::String& scale, const juce::StringArray& options = {}, const juce::String& name = "window")
     {
-        const auto png = juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile (name + "-scale-" + scale + ".png");
+        const auto png = juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile (name + "-scale-" + (scale.isEmpty() ? "held" : scale) + ".png");
         png.getParentDirectory().createDirectory();
         png.deleteFile();
 
-        juce::StringArray command { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--scale", scale,
-                                    "--plugin", builtBundle().getFullPathName() };
+        juce::StringArray command { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--plugin", builtBundle().getFullPathName() };
+        if (scale.isNotEmpty())
+            command.addArray ({ "--scale", scale });
         command.addArray (options);
 
         Shot shot;
@@ -160,27 +162,31 @@ TEST (EditorWindowShot, MascotGlitchesWhileTheDemoLoopPlays)
 
 // The window manager resizes the host's window beyond the editor's limits, and the host gives the
 // plug-in's view that size as it is, without asking for its limits (as Ardour's plug-in window
-// does): the whole window is the editor's. The places, worked out by hand, are those of the
-// editor's own test (EditorFixture.AWindowOfAnySizeIsTheEditorAllOver).
+// does), for the VST3 and the LV2: the whole window is the editor's. The places, worked out by
+// hand, are those of the editor's own test (EditorFixture.AWindowOfAnySizeIsTheEditorAllOver).
 TEST (EditorWindowShot, AWindowTheWindowManagerResizesIsTheEditorAllOver)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "no X display: DISPLAY is not set (scripts/test.sh runs the tests under Xvfb)";
 
     struct Case { const char* size; int width, height; FramedPicture::Placement placement; };
-    for (const auto& c : { Case { "1000x900", 1000, 900, { 1.3f, { 137, 123 } } },
-                           Case { "250x200", 250, 200, { 0.6f, { 0, 0 } } } })
-    {
-        SCOPED_TRACE (c.size);
-        const auto shot = takeShot ("1.0", { "--window-size", c.size }, juce::String ("framed-") + c.size);
-        ASSERT_TRUE (shot.finished);
-        ASSERT_EQ (shot.exitCode, 0) << shot.messages;
-        ASSERT_TRUE (shot.image.isValid());
-        ASSERT_EQ (shot.image.getWidth(), c.width);
-        ASSERT_EQ (shot.image.getHeight(), c.height);
+    const Case cases[] { { "1000x900", 1000, 900, { 1.3f, { 137, 123 } } }, { "250x200", 250, 200, { 0.6f, { 0, 0 } } } };
+    for (const juce::String format : { "vst3", "lv2" })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (format + " " + c.size);
+            juce::StringArray options { "--window-size", c.size };
+            if (format == "lv2")
+                options.addArray ({ "--lv2", builtLv2Bundle().getFullPathName() });
+            const auto shot = takeShot ({}, options, "framed-" + format + "-" + c.size);
+            ASSERT_TRUE (shot.finished);
+            ASSERT_EQ (shot.exitCode, 0) << shot.messages;
+            ASSERT_TRUE (shot.image.isValid());
+            ASSERT_EQ (shot.image.getWidth(), c.width);
+            ASSERT_EQ (shot.image.getHeight(), c.height);
 
-        EXPECT_TRUE (FramedPicture::backgroundAllAround (shot.image, c.placement));
-        EXPECT_TRUE (FramedPicture::pictureInPlace (shot.image, c.placement));
-        EXPECT_TRUE (FramedPicture::gripInTheCorner (shot.image, c.placement));
-    }
+            EXPECT_TRUE (FramedPicture::backgroundAllAround (shot.image, c.placement));
+            EXPECT_TRUE (FramedPicture::pictureInPlace (shot.image, c.placement));
+            EXPECT_TRUE (FramedPicture::gripInTheCorner (shot.image, c.placement));
+        }
 }

@@ -23,6 +23,10 @@ const char* const ShotOptions::usage =
     "                  hosts such as Ardour do (without asking for the editor's size limits)\n"
     "  --plugin PATH   the Krumb.vst3 bundle to load (default: the installed one, see\n"
     "                  krumb-render --version)\n"
+    "  --lv2 PATH      open the editor of this Krumb.lv2 bundle instead, hosted as LV2 hosts on\n"
+    "                  Linux host it (idle calls 30 times a second); not with --scale or --play\n"
+    "  --keys-to FILE  write each key the host's window receives (one the editor passed on or\n"
+    "                  that came to the host directly) to FILE as a line, as JUCE names it\n"
     "  --help          this text\n";
 
 ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
@@ -51,6 +55,8 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
               options.windowSize = std::pair { width.getIntValue(), height.getIntValue() };
               return juce::String();
           } },
+        { "--lv2", true, [&] (const juce::String& value) { options.lv2Bundle = CommandLine::fileFromArgument (value); return juce::String(); } },
+        { "--keys-to", true, [&] (const juce::String& value) { options.keysTo = CommandLine::fileFromArgument (value); return juce::String(); } },
     };
 
     const auto commandLine = CommandLine::parse (args, known);
@@ -59,6 +65,12 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
 
     if (options.help || parsed.error.isNotEmpty())
         return parsed;
+
+    if (options.lv2Bundle && (options.scale || options.play))
+    {
+        parsed.error = "--lv2 opens the editor as it is: no --scale or --play";
+        return parsed;
+    }
 
     if (commandLine.positional.size() != 1)
     {
