@@ -135,9 +135,9 @@ void KrumbAudioProcessorEditor::paintBackdrop (juce::Graphics& g) const
 
     // A window larger than the picture is the background all over: the gradient runs from the
     // picture's top to its bottom and keeps its end colours above and below.
-    const float pictureTop = (float) pictureOrigin.y, pictureBottom = pictureTop + (float) canvasHeight * currentScale;
     if (backgroundBeyondPicture)
     {
+        const float pictureTop = (float) pictureOrigin.y, pictureBottom = pictureTop + (float) canvasHeight * currentScale;
         g.setGradientFill (juce::ColourGradient (Palette::backgroundTop, 0.0f, pictureTop, Palette::backgroundBottom, 0.0f, pictureBottom, false));
         g.fillAll();
     }

@@ -18,7 +18,7 @@ const char* const ShotOptions::usage =
     "                  keep the window (titled Krumb) open until FILE exists, at most a minute,\n"
     "                  so that another program can work it, then take the screenshot\n"
     "  --window-size WxH\n"
-    "                  once the window shows, have the window manager resize it to W x H, as a\n"
+    "                  once the window shows, have the X window manager resize it to W x H, as a\n"
     "                  user dragging its frame would, and give the editor that size as it is, as\n"
     "                  hosts such as Ardour do (without asking for the editor's size limits)\n"
     "  --plugin PATH   the Krumb.vst3 bundle to load (default: the installed one, see\n"
