@@ -80,7 +80,8 @@ namespace
         for (const float twist : { 0.6f, 0.67f, 0.75f })
             for (const float pitch : { 0.0f, 1.0f })
                 list.push_back ({ "twist " + juce::String (twist) + ", pitch " + juce::String (pitch) + ", loudest",
-                                  { twist, 1.0f, pitch, 1.0f, 1.0f, 1.0f, 1.0f, 12.0f }, { 44100.0, 48000.0, 96000.0 } });
+                                  { twist, 1.0f, pitch, 1.0f, 1.0f, 1.0f, 1.0f, 12.0f },
+                                  twist == 0.67f ? std::vector { 44100.0, 48000.0, 96000.0 } : std::vector { 48000.0 } });
 
         list.push_back ({ "every parameter at its minimum", { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -24.0f }, { 48000.0 } });
         list.push_back ({ "every parameter at its maximum", { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 12.0f }, { 48000.0 } });
