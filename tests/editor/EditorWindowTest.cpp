@@ -174,6 +174,11 @@ TEST_F (EditorFixture, ThePluginWindowIsCoveredWhateverSizeItIsGiven)
         window.setSize (width, height);
         EXPECT_EQ (editor->getBounds(), window.getLocalBounds()) << width << " x " << height;
     }
+
+    // At a host's 200 % interface scale the editor's units are two pixels.
+    editor->setScaleFactor (2.0f);
+    window.setSize (1000, 900);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 500, 450));
     window.removeChildComponent (editor.get());
 }
 
