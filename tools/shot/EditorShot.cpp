@@ -16,12 +16,28 @@
 
 namespace
 {
-    // Long enough for the window to be mapped and painted and for the editor's 30 Hz timer
-    // to have run many times.
+    // Once the window is mapped: long enough for it to be painted and for the editor's 30 Hz
+    // timer to have run many times.
     constexpr int runTimeMs = 1000;
+
+    // A window manager on a loaded machine can take seconds to map a new window; only a broken
+    // display takes this long.
+    constexpr int longestMapWaitMs = 30000;
 
     // Near the top left, clear of the pointer, which rests at the centre of a fresh display.
     const juce::Point<int> windowPosition { 40, 40 };
+
+    bool waitUntilMapped (const juce::Component& window)
+    {
+        constexpr int checkEveryMs = 20;
+        for (int waited = 0; waited < longestMapWaitMs; waited += checkEveryMs)
+        {
+            if (WindowSupport::isMapped (window))
+                return true;
+            WindowSupport::runMessageLoop (checkEveryMs);
+        }
+        return false;
+    }
 
     // With --hold-until: runs the window until the file exists; false if it never does.
     bool holdUntilExists (const juce::File& file)
@@ -56,22 +72,24 @@ namespace
         }
         if (options.windowSize)
             window.letWindowManagerResize (giveSize);
+        const bool mapped = waitUntilMapped (window);
         WindowSupport::runMessageLoop (runTimeMs);
 
-        const bool resized = ! options.windowSize
+        const bool resized = ! mapped || ! options.windowSize
                              || WindowSupport::resizeThroughWindowManager (window, options.windowSize->first, options.windowSize->second);
-        if (options.windowSize)
+        if (mapped && options.windowSize)
             WindowSupport::runMessageLoop (runTimeMs);
 
         const auto area = window.screenArea();
         juce::String error;
-        if (! resized)
+        if (! mapped || area.isEmpty())
+            error = "the editor's window did not appear on the display";
+        else if (! resized)
             error = "the window manager did not give the window the size asked for";
         else if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
             error = options.holdUntil->getFullPathName() + " did not appear within a minute";
         else
-            error = area.isEmpty() ? "the editor's window did not appear on the display"
-                                   : ScreenGrab::savePng (area, options.output);
+            error = ScreenGrab::savePng (area, options.output);
 
         if (keyLog)
             editor.removeKeyListener (&*keyLog);
