@@ -70,10 +70,10 @@ function(krumb_use_idle_window_repaints target)
     # The unit's copy finds the substituted file next to it and every other file of the module
     # in JUCE's own folder.
     file(WRITE ${copy_dir}/native/juce_linux_Windowing.cpp.new "${windowing}")
-    file(COPY_FILE ${copy_dir}/native/juce_linux_Windowing.cpp.new ${copy_dir}/native/juce_linux_Windowing.cpp
-         ONLY_IF_DIFFERENT)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${copy_dir}/native/juce_linux_Windowing.cpp.new
+        ${copy_dir}/native/juce_linux_Windowing.cpp)
     file(REMOVE ${copy_dir}/native/juce_linux_Windowing.cpp.new)
-    file(COPY_FILE ${original_unit} ${copy_dir}/juce_gui_basics.cpp ONLY_IF_DIFFERENT)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${original_unit} ${copy_dir}/juce_gui_basics.cpp)
     set_property(SOURCE ${copy_dir}/juce_gui_basics.cpp APPEND PROPERTY COMPILE_OPTIONS
         -iquote ${KRUMB_JUCE_GUI_BASICS_DIR})
     set_property(SOURCE ${copy_dir}/juce_gui_basics.cpp APPEND PROPERTY OBJECT_DEPENDS
