@@ -56,6 +56,11 @@ install(CODE "
 ")
 install(FILES ${KRUMB_PACKAGE_STAGING}/krumb-render.1.gz DESTINATION share/man/man1)
 install(FILES ${KRUMB_DOCS_DIR}/copyright ${KRUMB_PACKAGE_STAGING}/changelog.gz DESTINATION share/doc/krumb)
+# The portable build (cmake/linux-portable.cmake) links libpng and zlib statically on purpose.
+if(KRUMB_PORTABLE)
+    install(FILES ${KRUMB_DOCS_DIR}/portable.lintian-overrides DESTINATION share/lintian/overrides RENAME krumb
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME krumb)

@@ -7,6 +7,7 @@
 # prefix before the root's shared ones; --exclude-libs keeps all of their symbols out of the
 # modules' dynamic symbol tables, so they never meet a host's own libstdc++ or libpng. Each binary
 # then needs only glibc's libraries and libfreetype.so.6; JUCE opens the X libraries at run time.
+set(KRUMB_PORTABLE ON)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KRUMB_STATIC_PREFIX)
 list(APPEND CMAKE_PREFIX_PATH ${KRUMB_STATIC_PREFIX})
 # Read by pkg-config, which finds the libraries' .pc files (libpng, libjpeg) for JUCE.

@@ -25,13 +25,13 @@ source "$root/scripts/build-settings.sh"
 
 # The Debian 11 root's packages: GCC 10, CMake 3.18, the libraries JUCE builds against, the
 # assembler libjpeg-turbo's SIMD code needs, the Debian package's tools, and what the tests run
-# there (Debian 11's LV2 tools, and the font the package recommends, so installing it needs no
-# download).
+# there (Debian 11's LV2 tools and library, and the font the package recommends, so installing
+# it needs no download).
 root_packages=(
     g++ cmake ninja-build pkg-config ccache nasm dpkg-dev file xz-utils
     libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
     zlib1g-dev libflac-dev libogg-dev libvorbis-dev
-    lv2file lilv-utils fonts-dejavu-core
+    lv2file lilv-utils liblilv-dev fonts-dejavu-core
 )
 
 # step <log> <what> <command...>: says what it does and keeps the command's output in the log.
@@ -56,20 +56,24 @@ debian_mirror() {
     fi
 }
 
+# The root is made once; its packages are installed again when the list above changes.
 make_root() {
-    [[ -f $debian_root/.krumb-root ]] && return
-    local mirror new=$debian_root.new
-    mirror=$(debian_mirror)
-    echo "== Making the Debian 11 root $debian_root (once per machine)"
-    rm -rf "$new"
-    mkdir -p "$logs"
-    step "$logs/debootstrap.log" "debootstrap bullseye from $mirror" debootstrap --variant=minbase bullseye "$new" "$mirror"
-    # Debian 12's sources for JUCE 7.0.5.
-    printf 'deb %s bullseye main\ndeb-src %s bullseye main\ndeb-src %s bookworm main\n' "$mirror" "$mirror" "$mirror" >"$new/etc/apt/sources.list"
-    step "$logs/packages.log" "Installing the root's packages: ${root_packages[*]}" in_root "$new" \
-        sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"' sh "${root_packages[@]}"
-    touch "$new/.krumb-root"
-    mv "$new" "$debian_root"
+    if [[ ! -f $debian_root/.krumb-root ]]; then
+        local mirror new=$debian_root.new
+        mirror=$(debian_mirror)
+        echo "== Making the Debian 11 root $debian_root (once per machine)"
+        rm -rf "$new"
+        step "$logs/debootstrap.log" "debootstrap bullseye from $mirror" debootstrap --variant=minbase bullseye "$new" "$mirror"
+        # Debian 12's sources for JUCE 7.0.5.
+        printf 'deb %s bullseye main\ndeb-src %s bullseye main\ndeb-src %s bookworm main\n' "$mirror" "$mirror" "$mirror" >"$new/etc/apt/sources.list"
+        touch "$new/.krumb-root"
+        mv "$new" "$debian_root"
+    fi
+    if [[ $(cat "$debian_root/.krumb-packages" 2>/dev/null) != "${root_packages[*]}" ]]; then
+        step "$logs/packages.log" "Installing the root's packages: ${root_packages[*]}" in_root "$debian_root" \
+            sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"' sh "${root_packages[@]}"
+        echo "${root_packages[*]}" >"$debian_root/.krumb-packages"
+    fi
 }
 
 mkdir -p "$build" "$logs"

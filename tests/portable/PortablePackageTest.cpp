@@ -1,4 +1,5 @@
 #include "portable/PortableRootRun.h"
+#include "support/LintianCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -30,4 +31,10 @@ TEST (PortablePackage, InstallsWithAptInDebian11AndItsRendererRendersTheGoldenRe
 
     const auto removed = work.run ("dpkg-query -W -f='${Status}' krumb 2>&1 || true");
     EXPECT_FALSE (removed.output.contains ("install ok installed")) << removed.output;
+}
+
+// Its embedded libpng and zlib are declared in the package (docs/portable.lintian-overrides).
+TEST (PortablePackage, LintianFindsNoErrorsAndTheReadmeExplainsEveryWarning)
+{
+    expectLintianClean (portablePackage(), juce::File (KRUMB_SOURCE_DIR).getChildFile ("README.md"));
 }

@@ -62,30 +62,40 @@ TEST_F (PortableRelease, InstalledForTheUserItRendersTheGoldenRendersAndUninstal
     EXPECT_EQ (homeNow(), before);
 }
 
-// Debian 11's lv2file finds the LV2 plug-in in ~/.lv2 and renders a factory preset, recalled as a
-// host recalls a stored state, as recorded in the golden renders.
-TEST_F (PortableRelease, Debian11sLv2FileRendersTheInstalledLv2AsRecorded)
+// Debian 11's lilv finds the LV2 plug-in in ~/.lv2 and, with a factory preset recalled as a host
+// recalls a stored state, renders it as recorded in the golden renders. (Debian 11's lv2file and
+// lv2apply take no plug-in with atom ports: a small lilv host built there stands in for them.)
+TEST_F (PortableRelease, Debian11sLilvRendersTheInstalledLv2AsRecorded)
 {
-    work.writeGoldenInputs();
     const auto& preset = factoryPresets[3];
     std::map<juce::String, float> values;
     for (size_t p = 0; p < ParameterIds::sound.size(); ++p)
         values[ParameterIds::sound[p]] = preset.values[p];
-    writeStatePreset (home.getChildFile (".lv2"), "Golden", stateChunk (values));
-    ASSERT_TRUE (juce::File (KRUMB_LV2FILE_PRELOAD_SOURCE).copyFileTo (work.folder().getChildFile ("bounded-blocks.c")));
+    writeStatePreset (work.folder(), "Golden", stateChunk (values));
+    ASSERT_TRUE (juce::File (KRUMB_LILV_RENDER_SOURCE).copyFileTo (work.folder().getChildFile ("lilv-render.c")));
+
+    const auto input = GoldenRenders::testSignal (2);
+    juce::MemoryBlock raw;
+    for (int c = 0; c < 2; ++c)
+        raw.append (input.getReadPointer (c), sizeof (float) * (size_t) input.getNumSamples());
+    ASSERT_TRUE (work.folder().getChildFile ("in.raw").replaceWithData (raw.getData(), raw.getSize()));
 
     const auto install = asUser (R"("$W/release/install.sh")");
     ASSERT_EQ (install.exitCode, 0) << install.output;
 
-    // lv2file leaves out a feature JUCE's LV2 client requires (see the preloaded file), built here
-    // with the root's compiler.
-    const auto render = asUser (R"(cc -shared -fPIC -o "$W/bounded-blocks.so" "$W/bounded-blocks.c" -ldl
-        mkdir "$W/out"
-        lv2info "$1" | grep -q "$HOME/.lv2/Krumb.lv2/"
-        LD_PRELOAD="$W/bounded-blocks.so" lv2file --ignore-clipping --preset=Golden -i "$W/in-stereo.wav" -o "$W/out/lv2.wav" "$1")",
+    const auto render = asUser (R"(cc -o "$W/lilv-render" "$W/lilv-render.c" $(pkg-config --cflags --libs lilv-0)
+        "$W/lilv-render" "$1" "$W/krumb-test-preset.lv2/preset.ttl" 512 2 "$W/in.raw" "$W/out.raw")",
                                 { lv2PluginUri() });
     ASSERT_EQ (render.exitCode, 0) << render.output;
-    expectGoldenRenders (work, { { GoldenRenders::keyOf (preset.name, 2), "stereo", preset.name, "out/lv2.wav", 2 } });
+    EXPECT_TRUE (render.output.contains ("file://" + home.getChildFile (".lv2/Krumb.lv2/").getFullPathName())) << render.output;
+
+    juce::MemoryBlock rendered;
+    ASSERT_TRUE (work.folder().getChildFile ("out.raw").loadFileAsData (rendered));
+    ASSERT_EQ (rendered.getSize(), raw.getSize());
+    juce::AudioBuffer<float> output (2, GoldenRenders::length);
+    for (int c = 0; c < 2; ++c)
+        rendered.copyTo (output.getWritePointer (c), (int) (sizeof (float) * (size_t) c * GoldenRenders::length), sizeof (float) * GoldenRenders::length);
+    expectGoldenRender (GoldenRenders::keyOf (preset.name, 2), output, 2);
 }
 
 TEST_F (PortableRelease, RefusesToReplaceOrRemoveWhatItDidNotInstallAndChangesNothing)

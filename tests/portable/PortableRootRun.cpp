@@ -73,18 +73,21 @@ juce::String goldenCaseLines (const std::vector<GoldenCase>& cases)
     return lines;
 }
 
+void expectGoldenRender (const juce::String& key, const juce::AudioBuffer<float>& audio, int channels)
+{
+    static auto recorded = GoldenRenders::recordedDigests (juce::File (KRUMB_TEST_FIXTURES).getChildFile ("golden/renders.txt"));
+    ASSERT_EQ (audio.getNumChannels(), channels) << key;
+    ASSERT_EQ (audio.getNumSamples(), GoldenRenders::length) << key;
+    ASSERT_EQ (recorded.count (key), 1u) << key << " is not recorded";
+    EXPECT_EQ (GoldenRenders::digestText (GoldenRenders::summarise (audio)), recorded[key]) << key;
+}
+
 void expectGoldenRenders (const RootWorkFolder& work, const std::vector<GoldenCase>& cases)
 {
-    auto recorded = GoldenRenders::recordedDigests (juce::File (KRUMB_TEST_FIXTURES).getChildFile ("golden/renders.txt"));
-    ASSERT_FALSE (recorded.empty());
-
     for (const auto& c : cases)
     {
         const auto rendered = readAudio (work.folder().getChildFile (c.output));
-        ASSERT_EQ (rendered.audio.getNumChannels(), c.channels) << c.key;
-        ASSERT_EQ (rendered.audio.getNumSamples(), GoldenRenders::length) << c.key;
         EXPECT_TRUE (rendered.isFloat) << c.key;
-        ASSERT_EQ (recorded.count (c.key), 1u) << c.key;
-        EXPECT_EQ (GoldenRenders::digestText (GoldenRenders::summarise (rendered.audio)), recorded[c.key]) << c.key;
+        expectGoldenRender (c.key, rendered.audio, c.channels);
     }
 }

@@ -35,8 +35,8 @@ private:
     juce::File work;
 };
 
-// The golden case each factory preset and layout is: one line "layout<TAB>preset<TAB>output"
-// for a shell loop, the output a file name under out/.
+// Every factory preset in each layout, rendered into the output file (under out/) by a shell
+// loop over the lines "layout<TAB>preset<TAB>output".
 struct GoldenCase
 {
     juce::String key, layout, preset, output;
@@ -45,5 +45,7 @@ struct GoldenCase
 std::vector<GoldenCase> goldenCases();
 juce::String goldenCaseLines (const std::vector<GoldenCase>& cases);
 
-// Compares each case's rendered file with the recorded golden digest, sample for sample.
+// Compares a render, or each case's rendered file, with the recorded golden digest: the same
+// samples, bit for bit.
+void expectGoldenRender (const juce::String& key, const juce::AudioBuffer<float>& audio, int channels);
 void expectGoldenRenders (const RootWorkFolder& work, const std::vector<GoldenCase>& cases);
