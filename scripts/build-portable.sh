@@ -23,12 +23,12 @@ ccache_dir=/var/cache/krumb-ccache
 source "$root/scripts/build-settings.sh"
 "$root/scripts/setup.sh" portable
 
-# The Debian 11 root's packages: GCC 10, CMake 3.18, the libraries JUCE builds against, the
-# assembler libjpeg-turbo's SIMD code needs, the Debian package's tools, and what the tests run
+# The Debian 11 root's packages: GCC 10, CMake 3.18, patch (for juce-patches/), the libraries
+# JUCE builds against, the assembler libjpeg-turbo's SIMD code needs, the Debian package's tools, and what the tests run
 # there (Debian 11's LV2 tools and library, and the font the package recommends, so installing
 # it needs no download).
 root_packages=(
-    g++ cmake ninja-build pkg-config ccache nasm dpkg-dev file xz-utils
+    g++ cmake ninja-build pkg-config ccache patch nasm dpkg-dev file xz-utils
     libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
     zlib1g-dev libflac-dev libogg-dev libvorbis-dev
     lv2file lilv-utils liblilv-dev fonts-dejavu-core

@@ -10,7 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>
 
-#include "processor/MessageThreadSleep.h"
+#include "platform/MessageThreadSleep.h"
 #include "process/ThreadWakeUps.h"
 
 #include <algorithm>
