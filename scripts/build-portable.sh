@@ -34,14 +34,6 @@ root_packages=(
     lv2file lilv-utils liblilv-dev fonts-dejavu-core
 )
 
-# step <log> <what> <command...>: says what it does and keeps the command's output in the log.
-step() {
-    local log=$1 what=$2
-    shift 2
-    echo "   $what (log: $log)"
-    quietly "$log" "$what" "$@"
-}
-
 in_root() {
     "$root/scripts/in-root.sh" "$1" --bind "$root" --bind "$build" --bind "$logs" -- "${@:2}"
 }

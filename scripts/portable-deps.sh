@@ -12,24 +12,14 @@
 #   find_package(JUCE), juceaide and the LV2 helper work here.
 set -euo pipefail
 shopt -s inherit_errexit
+root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=$1
 logs=$2
 sources=/usr/src/krumb-portable
 jobs=$(nproc)
 mkdir -p "$logs" "$sources"
 
-# step <log name> <what> <command...>: says what it does; the output goes to the log, whose end
-# is shown on failure.
-step() {
-    local log="$logs/$1.log" what=$2
-    shift 2
-    echo "   $what (log: $log)"
-    if ! "$@" >"$log" 2>&1; then
-        tail -n 30 "$log" >&2
-        echo "portable-deps: $what failed; the whole output is in $log" >&2
-        exit 1
-    fi
-}
+source "$root/scripts/build-settings.sh"
 
 cmake_library() {
     local source=$1 tree=$2
@@ -42,16 +32,16 @@ cmake_library() {
 
 if [[ ! -f $sources/.fetched ]]; then
     # As root, apt would hand the download to its unprivileged user, who cannot write here.
-    (cd "$sources" && step sources "Downloading Debian's sources of libpng, libjpeg-turbo (Debian 11) and JUCE (Debian 12)" \
+    (cd "$sources" && step "$logs/sources.log" "Downloading Debian's sources of libpng, libjpeg-turbo (Debian 11) and JUCE (Debian 12)" \
         apt-get source -qq -o APT::Sandbox::User=root libpng1.6/bullseye libjpeg-turbo/bullseye juce/bookworm)
     touch "$sources/.fetched"
 fi
 
 if [[ ! -f $prefix/.built ]]; then
     rm -rf "$prefix" "$sources/build"
-    step libpng "Building libpng (static, position-independent)" cmake_library "$(echo "$sources"/libpng1.6-*/)" \
+    step "$logs/libpng.log" "Building libpng (static, position-independent)" cmake_library "$(echo "$sources"/libpng1.6-*/)" \
         "$sources/build/libpng" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
-    step libjpeg-turbo "Building libjpeg-turbo (static, position-independent, with its SIMD code)" cmake_library \
+    step "$logs/libjpeg-turbo.log" "Building libjpeg-turbo (static, position-independent, with its SIMD code)" cmake_library \
         "$(echo "$sources"/libjpeg-turbo-*/)" "$sources/build/libjpeg-turbo" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
         -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON
     # JUCE also includes jpegint.h, as Debian's -dev package installs it.
@@ -68,12 +58,12 @@ if [[ ! -f /usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5/JUCEConfig.cmake ]]; then
     juce=$(echo "$sources"/juce-7.0.5*/)
     # Debian's own configuration (debian/rules): the tools in /usr/bin and the modules where one
     # of its patches expects them.
-    step juce-configure "Configuring JUCE 7.0.5 (this builds juceaide)" env PKG_CONFIG_PATH="$prefix/lib/pkgconfig" \
+    step "$logs/juce-configure.log" "Configuring JUCE 7.0.5 (this builds juceaide)" env PKG_CONFIG_PATH="$prefix/lib/pkgconfig" \
         cmake -S "$juce" -B "$sources/build/juce" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
         -DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu -DJUCE_TOOL_INSTALL_DIR=bin -DJUCE_MODULE_PATH=share/juce/modules \
         -DJUCE_INSTALL_DESTINATION=lib/x86_64-linux-gnu/cmake/JUCE-7.0.5
-    step juce-build "Building JUCE's LV2 helper" cmake --build "$sources/build/juce" -j"$jobs" --target juce_lv2_helper
-    step juce-install "Installing JUCE 7.0.5 into the root's /usr" cmake --install "$sources/build/juce"
+    step "$logs/juce-build.log" "Building JUCE's LV2 helper" cmake --build "$sources/build/juce" -j"$jobs" --target juce_lv2_helper
+    step "$logs/juce-install.log" "Installing JUCE 7.0.5 into the root's /usr" cmake --install "$sources/build/juce"
     # Where Debian's package puts the modules, and its configuration looks for them.
     rm -rf /usr/share/juce/modules
     mkdir -p /usr/share/juce
