@@ -56,10 +56,13 @@ install(CODE "
 ")
 install(FILES ${KRUMB_PACKAGE_STAGING}/krumb-render.1.gz DESTINATION share/man/man1)
 install(FILES ${KRUMB_DOCS_DIR}/copyright ${KRUMB_PACKAGE_STAGING}/changelog.gz DESTINATION share/doc/krumb)
-# The portable build (cmake/linux-portable.cmake) links libpng and zlib statically on purpose.
+# The portable build (cmake/linux-portable.cmake) links libpng and zlib statically on purpose,
+# and carries the copyright files of every library it compiles in.
 if(KRUMB_PORTABLE)
     install(FILES ${KRUMB_DOCS_DIR}/portable.lintian-overrides DESTINATION share/lintian/overrides RENAME krumb
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    install(DIRECTORY ${KRUMB_STATIC_PREFIX}/share/licences/ DESTINATION share/doc/krumb/embedded
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 
 set(CPACK_GENERATOR DEB)

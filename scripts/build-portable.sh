@@ -90,7 +90,7 @@ step "$build/build.log" "Building" in_root "$debian_root" "${root_build_env[@]}"
 
 # The release files, both from the same stripped binaries: CPack makes the package in the root,
 # where dpkg-shlibdeps computes its dependencies from Debian 11's libraries, and the tarball holds
-# what the package installs.
+# what the package installs, with the copyright files of the libraries compiled in (licences/).
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 echo "== The Debian package"
 rm -rf "$build/package"
@@ -106,6 +106,7 @@ mkdir -p "$staging/$name"
 dpkg-deb -x "$deb" "$staging/files"
 cp -r "$staging/files/usr/lib/vst3/Krumb.vst3" "$staging/files/usr/lib/lv2/Krumb.lv2" "$staging/files/usr/bin/krumb-render" \
     "$staging/files/usr/share/man/man1/krumb-render.1.gz" "$root/LICENSE" "$root/plugin/installer/install.sh" "$staging/$name/"
+cp -r "$staging/files/usr/share/doc/krumb/embedded" "$staging/$name/licences"
 tar -C "$staging" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)" \
     -cJf "$build/$name.tar.xz" "$name"
 cp "$deb" "$build/"

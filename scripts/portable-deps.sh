@@ -54,6 +54,19 @@ if [[ ! -f $prefix/.built ]]; then
     touch "$prefix/.built"
 fi
 
+# The copyright files of the libraries the portable binaries carry inside, as Debian states them,
+# for the release files (cmake/Packaging.cmake).
+licences=$prefix/share/licences
+rm -rf "$licences"
+mkdir -p "$licences"
+cp "$(echo "$sources"/libpng1.6-*/)debian/copyright" "$licences/libpng"
+cp "$(echo "$sources"/libjpeg-turbo-*/)debian/copyright" "$licences/libjpeg-turbo"
+cp /usr/share/doc/zlib1g/copyright "$licences/zlib"
+cp /usr/share/doc/libflac8/copyright "$licences/flac"
+cp /usr/share/doc/libogg0/copyright "$licences/libogg"
+cp /usr/share/doc/libvorbis0a/copyright "$licences/libvorbis"
+cp /usr/share/doc/libstdc++6/copyright "$licences/libstdc++-and-libgcc"
+
 if [[ ! -f /usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5/JUCEConfig.cmake ]]; then
     juce=$(echo "$sources"/juce-7.0.5*/)
     # Debian's own configuration (debian/rules): the tools in /usr/bin and the modules where one

@@ -137,3 +137,23 @@ TEST_F (PortableRelease, InstalledForEveryoneItRunsFromThePathAndUninstallsWitho
     EXPECT_EQ (uninstall.exitCode, 0) << uninstall.output;
     EXPECT_EQ (work.snapshot ("/usr/local"), before);
 }
+
+// The libraries compiled into the binaries come with their copyright files, in the tarball and in
+// the package, each the one of that library.
+TEST_F (PortableRelease, CarriesTheCopyrightFilesOfTheLibrariesCompiledIn)
+{
+    const auto package = runCommand ({ "dpkg-deb", "-x", portablePackage().getFullPathName(), work.folder().getChildFile ("package").getFullPathName() });
+    ASSERT_EQ (package.exitCode, 0) << package.output;
+
+    const std::pair<const char*, const char*> files[] { { "libpng", "Glenn Randers-Pehrson" },
+                                                        { "libjpeg-turbo", "Independent JPEG Group" },
+                                                        { "zlib", "Jean-loup Gailly" },
+                                                        { "flac", "Xiph" },
+                                                        { "libogg", "Xiph" },
+                                                        { "libvorbis", "Xiph" },
+                                                        { "libstdc++-and-libgcc", "GCC RUNTIME LIBRARY EXCEPTION" } };
+    for (const auto& folder : { "release/licences", "package/usr/share/doc/krumb/embedded" })
+        for (const auto& [name, holder] : files)
+            EXPECT_TRUE (work.folder().getChildFile (folder).getChildFile (name).loadFileAsString().contains (holder))
+                << folder << "/" << name << " does not name " << holder;
+}
