@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs the whole test suite under CTest on a private X display,
-# then the portable release's tests (scripts/build-portable.sh builds it in its Debian 11 root),
-# then the Windows build's tests under Wine (scripts/build-windows.sh), then the sanitizer and
-# fuzzing runs (scripts/sanitizers.sh). This is what CI runs.
+# Sets everything up, builds, and runs the whole test suite under CTest (scripts/ctest.sh: every
+# test with no display, then the desktop tests one at a time on a private X display), then the
+# portable release's tests (scripts/build-portable.sh builds it in its Debian 11 root), then the
+# Windows build's tests under Wine (scripts/build-windows.sh), then the sanitizer and fuzzing
+# runs (scripts/sanitizers.sh). This is what CI runs.
 #
 #   scripts/test.sh                    everything
 #   scripts/test.sh -R Preset          only the Linux CTest tests matching the filter (any ctest
@@ -37,19 +38,19 @@ KRUMB_WERROR=ON "$root/scripts/build.sh"
 
 # The portable release's tests (labelled portable) run in their own pass, once it is built.
 echo "== Tests"
-(cd "$build" && "$root/scripts/with-display.sh" ctest --output-on-failure --no-tests=error -j"$(nproc)" -LE portable ${ctest_args[@]+"${ctest_args[@]}"})
+"$root/scripts/ctest.sh" "$build" --leave-out portable ${ctest_args[@]+"${ctest_args[@]}"}
 
 if ((portable)); then
     echo "== The portable release, built in its Debian 11 root, and its tests"
     "$root/scripts/build-portable.sh"
-    (cd "$build" && "$root/scripts/with-display.sh" ctest --output-on-failure --no-tests=error -j"$(nproc)" -L portable)
+    "$root/scripts/ctest.sh" "$build" -L portable
 fi
 
 if ((windows)); then
     # Cross-built in its own tree and tested under Wine against the Linux build.
     echo "== Windows tests under Wine"
     "$root/scripts/build-windows.sh" --target krumb_windows_tests
-    (cd "${KRUMB_WINDOWS_BUILD_DIR:-$root/build-windows}" && "$root/scripts/with-display.sh" ctest --output-on-failure -j"$(nproc)")
+    "$root/scripts/ctest.sh" "${KRUMB_WINDOWS_BUILD_DIR:-$root/build-windows}"
 fi
 
 if ((sanitizers)); then

@@ -65,9 +65,9 @@ namespace
     }
 }
 
-TEST (Package, LintianFindsNoErrorsAndTheReadmeExplainsEveryWarning)
+TEST (Package, LintianFindsNoErrorsAndThePackagePageExplainsEveryWarning)
 {
-    expectLintianClean (builtPackage(), sourceFile ("README.md"));
+    expectLintianClean (builtPackage(), sourceFile ("docs/debian-package.md"));
 }
 
 TEST (Package, HoldsTheBundlesAsHostsLoadThemTheRendererAndItsDocuments)

@@ -34,7 +34,7 @@ TEST (PortablePackage, InstallsWithAptInDebian11AndItsRendererRendersTheGoldenRe
 }
 
 // Its embedded libpng and zlib are declared in the package (docs/portable.lintian-overrides).
-TEST (PortablePackage, LintianFindsNoErrorsAndTheReadmeExplainsEveryWarning)
+TEST (PortablePackage, LintianFindsNoErrorsAndThePackagePageExplainsEveryWarning)
 {
-    expectLintianClean (portablePackage(), juce::File (KRUMB_SOURCE_DIR).getChildFile ("README.md"));
+    expectLintianClean (portablePackage(), juce::File (KRUMB_SOURCE_DIR).getChildFile ("docs/debian-package.md"));
 }

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-void expectLintianClean (const juce::File& package, const juce::File& readme)
+void expectLintianClean (const juce::File& package, const juce::File& notesPage)
 {
     const auto run = runCommand ({ "lintian", "--fail-on", "error", "--tag-display-limit", "0", package.getFullPathName() });
     EXPECT_EQ (run.exitCode, 0) << run.output;
 
-    const auto notes = readme.loadFileAsString();
+    const auto notes = notesPage.loadFileAsString();
     for (const auto& line : juce::StringArray::fromLines (run.output))
     {
         EXPECT_FALSE (line.startsWith ("E: ")) << line;
@@ -16,7 +16,7 @@ void expectLintianClean (const juce::File& package, const juce::File& readme)
         {
             const auto tag = line.fromFirstOccurrenceOf (": ", false, false).fromFirstOccurrenceOf (": ", false, false)
                                  .upToFirstOccurrenceOf (" ", false, false);
-            EXPECT_TRUE (notes.contains ("`" + tag + "`")) << "the README's packaging note does not explain " << line;
+            EXPECT_TRUE (notes.contains ("`" + tag + "`")) << "the packaging notes (" << notesPage.getFileName() << ") do not explain " << line;
         }
     }
 }

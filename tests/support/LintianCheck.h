@@ -3,5 +3,5 @@
 #include <juce_core/juce_core.h>
 
 // Runs lintian on a Debian package: a test failure for each error, and for each warning that the
-// README's packaging note does not name.
-void expectLintianClean (const juce::File& package, const juce::File& readme);
+// packaging notes (a page of docs/) do not name.
+void expectLintianClean (const juce::File& package, const juce::File& notes);
