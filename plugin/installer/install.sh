@@ -24,6 +24,11 @@ for argument in "$@"; do
     esac
 done
 
+if [ "$system" -eq 1 ] && [ "$(id -u)" -ne 0 ]; then
+    echo "install.sh: --system installs for everyone and needs root: sudo $0 $*" >&2
+    exit 1
+fi
+
 if [ "$system" -eq 1 ]; then
     vst3=/usr/local/lib/vst3 lv2=/usr/local/lib/lv2 bin=/usr/local/bin man=/usr/local/share/man/man1
     manifest=/usr/local/share/krumb/installed-files

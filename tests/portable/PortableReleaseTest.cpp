@@ -128,6 +128,13 @@ TEST_F (PortableRelease, RefusesToReplaceOrRemoveWhatItDidNotInstallAndChangesNo
 TEST_F (PortableRelease, InstalledForEveryoneItRunsFromThePathAndUninstallsWithoutATrace)
 {
     const auto before = work.snapshot ("/usr/local");
+
+    // Not as root: it says how to run it instead of failing half-way.
+    const auto asNobody = work.run (R"(chmod -R a+rX "$W" && su nobody -s /bin/sh -c "$W/release/install.sh --system")");
+    EXPECT_NE (asNobody.exitCode, 0);
+    EXPECT_TRUE (asNobody.output.contains ("needs root: sudo")) << asNobody.output;
+    EXPECT_EQ (work.snapshot ("/usr/local"), before);
+
     const auto install = work.run (R"("$W/release/install.sh" --system && krumb-render --version && krumb-render --demo "$W/demo.wav" --quiet)");
     EXPECT_EQ (install.exitCode, 0) << install.output;
     EXPECT_TRUE (install.output.contains ("/usr/local/lib/vst3/Krumb.vst3")) << install.output;
