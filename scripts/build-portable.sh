@@ -2,8 +2,8 @@
 # Builds the portable Linux release in ./build-portable: the VST3, the LV2 and krumb-render built
 # inside a Debian 11 root (glibc 2.31, GCC 10) so that they load on every x86-64 distribution
 # with glibc 2.31 or newer, and from them the release files
-#   krumb-<version>-linux-x86_64.tar.xz   (the bundles, the renderer, its man page, the licence
-#                                          and install.sh)
+#   krumb-<version>-linux-x86_64.tar.xz   (the bundles, the renderer, its man page, the licence,
+#                                          the compiled-in libraries' copyright files, install.sh)
 #   krumb_<version>_amd64.deb             (Debian 11 and later, Ubuntu 20.04 and later)
 # The root is made once per machine with debootstrap and kept, with its ccache, in
 # ${KRUMB_PORTABLE_CACHE:-~/.cache/krumb/portable}; every step says what it does and keeps its log
@@ -24,9 +24,9 @@ source "$root/scripts/build-settings.sh"
 "$root/scripts/setup.sh" portable
 
 # The Debian 11 root's packages: GCC 10, CMake 3.18, patch (for juce-patches/), the libraries
-# JUCE builds against, the assembler libjpeg-turbo's SIMD code needs, the Debian package's tools, and what the tests run
-# there (Debian 11's LV2 tools and library, and the font the package recommends, so installing
-# it needs no download).
+# JUCE builds against, the assembler libjpeg-turbo's SIMD code needs, the Debian package's tools,
+# and what the tests run there (Debian 11's LV2 tools and library, and the font the package
+# recommends, so installing it needs no download).
 root_packages=(
     g++ cmake ninja-build pkg-config ccache patch nasm dpkg-dev file xz-utils
     libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
