@@ -8,7 +8,7 @@
 #   object), installed in STATIC_PREFIX with the root's static zlib, FLAC, Ogg and Vorbis beside
 #   them, so that the build links all of them statically.
 # - JUCE 7.0.5 from Debian 12's source package (the version the project builds with; Debian 11
-#   has 6.0.7), built and installed with JUCE's own CMake as Debian lays it out, so that
+#   has 5.4.7), built and installed with JUCE's own CMake as Debian lays it out, so that
 #   find_package(JUCE), juceaide and the LV2 helper work here.
 set -euo pipefail
 shopt -s inherit_errexit
