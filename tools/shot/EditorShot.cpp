@@ -62,7 +62,10 @@ namespace
                                    : ScreenGrab::savePng (area, options.output);
 
         if (keyLog)
+        {
             editor.removeKeyListener (&*keyLog);
+            window.removeKeyListener (&*keyLog);
+        }
         return error;
     }
 
