@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Under Wine, keys the editor does not use reach the host's window: JUCE's Windows window posts a
-# key no control used to its parent window. krumb-editor-shot.exe holds the editor in its window
+# Under Wine, keys the editor does not use reach the host's window (JUCE's Windows window posts a
+# key no control used to its parent window) and Escape gives the keyboard back to the host. krumb-editor-shot.exe holds the editor in its window
 # and writes each key that window receives to a file; xdotool clicks the twist knob, which takes
 # the keyboard, and types as a person would. The host's JUCE has the key from each window on the
 # way up (and the character message with it), so a key may be listed more than once: what counts
@@ -51,3 +51,16 @@ if [[ $arrived != "$wanted" ]]; then
     exit 1
 fi
 echo "ok   the host received the keys the knob does not use: $arrived; the arrow stayed with the knob"
+
+# Escape gives the keyboard back to the host's window: the arrow now reaches the host.
+xdotool key --delay 200 Escape Right
+for _ in $(seq 100); do
+    [[ $(arrived_keys) == *"cursor right" ]] && break
+    sleep 0.1
+done
+arrived=$(arrived_keys)
+if [[ $arrived != *"cursor right" ]]; then
+    printf 'FAIL after Escape the arrow did not reach the host\n  the host received: %s\n' "$arrived"
+    exit 1
+fi
+echo "ok   after Escape the host has the keyboard: $arrived"
