@@ -2,7 +2,9 @@
 #include "host/Lv2TestSupport.h"
 #include "support/ColourMatching.h"
 #include "support/CommandRun.h"
+#include "support/DesktopPatience.h"
 #include "support/EditorCheckPoints.h"
+#include "support/NeedsDisplay.h"
 #include "ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +13,17 @@
 // delivers to the focused window (xdotool's XTEST events), as a person at the keyboard does.
 namespace
 {
-    // Long enough for any step to come through on a loaded machine; only a broken build waits it out.
-    constexpr int patienceMs = 30000;
-
     CommandRun xdotool (const juce::StringArray& args)
     {
-        juce::StringArray command { "timeout", juce::String (patienceMs / 1000), "xdotool" };
+        juce::StringArray command { "timeout", juce::String (desktopPatienceMs / 1000), "xdotool" };
         command.addArray (args);
-        return runCommand (command, patienceMs + 5000);
+        return runCommand (command, desktopPatienceMs + 5000);
     }
 
     // Waits until the X server gives the keyboard to the window: keys sent earlier go elsewhere.
     bool waitForKeyboard (const juce::String& window)
     {
-        for (int waited = 0; waited < patienceMs; waited += 100)
+        for (int waited = 0; waited < desktopPatienceMs; waited += 100)
         {
             if (xdotool ({ "getwindowfocus" }).output.trim() == window)
                 return true;
@@ -79,7 +78,7 @@ namespace
         ~HeldWindow()
         {
             done.create();
-            program.waitForProcessToFinish (patienceMs);
+            program.waitForProcessToFinish (desktopPatienceMs);
             done.deleteFile();
             hostKeys.deleteFile();
         }
@@ -96,7 +95,7 @@ namespace
         // Waits until the host has had `count` keys; all it had by then.
         juce::StringArray waitForHostKeys (int count) const
         {
-            for (int waited = 0; waited < patienceMs && keysTheHostHad().size() < count; waited += 100)
+            for (int waited = 0; waited < desktopPatienceMs && keysTheHostHad().size() < count; waited += 100)
                 juce::Thread::sleep (100);
             return keysTheHostHad();
         }
@@ -122,7 +121,7 @@ namespace
             // A key the preset bar does not use shows the focus ring around it once the editor has
             // taken the keyboard; a key sent in the moment the window manager hands the keyboard
             // over can be lost, so this one is repeated until the ring shows.
-            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMs;
+            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) desktopPatienceMs;
             while (juce::Time::getMillisecondCounter() < deadline)
             {
                 keys ({ "x" });
@@ -158,7 +157,7 @@ namespace
         // Looks again until the window shows what is asked for, within the patience allowed.
         bool waitToSee (const std::function<bool (const juce::Image&)>& shows) const
         {
-            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMs;
+            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) desktopPatienceMs;
             while (juce::Time::getMillisecondCounter() < deadline)
             {
                 const auto image = look();
@@ -173,7 +172,7 @@ namespace
         juce::Image finish()
         {
             done.create();
-            EXPECT_TRUE (program.waitForProcessToFinish (patienceMs));
+            EXPECT_TRUE (program.waitForProcessToFinish (desktopPatienceMs));
             EXPECT_EQ (program.getExitCode(), 0u) << program.readAllProcessOutput();
             return juce::ImageFileFormat::loadFrom (png);
         }
@@ -184,12 +183,6 @@ namespace
         bool started = false;
         juce::String id;
     };
-
-
-    bool needsDisplay()
-    {
-        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
-    }
 }
 
 class EditorKeyboardWindow : public testing::TestWithParam<Format>
@@ -197,8 +190,7 @@ class EditorKeyboardWindow : public testing::TestWithParam<Format>
 protected:
     void SetUp() override
     {
-        if (! needsDisplay())
-            GTEST_SKIP() << "no X display: DISPLAY is not set (scripts/test.sh runs the tests under Xvfb)";
+        KRUMB_NEEDS_DISPLAY();
     }
 };
 
@@ -249,7 +241,7 @@ TEST_P (EditorKeyboardWindow, KeysTheEditorDoesNotUseGoToTheHost)
     EXPECT_TRUE (isOrange (window.look(), { 84.0f, 253.0f })) << "no focus ring left of the twist knob";
 
     window.keys ({ "Escape" });
-    for (int waited = 0; waited < patienceMs && ! window.hostHasKeyboard(); waited += 100)
+    for (int waited = 0; waited < desktopPatienceMs && ! window.hostHasKeyboard(); waited += 100)
         juce::Thread::sleep (100);
     EXPECT_TRUE (window.hostHasKeyboard()) << "Escape did not give the keyboard back to the host's window";
 

@@ -8,6 +8,7 @@
 #include "desktop/WindowSupport.h"
 #include "host/BundleLoader.h"
 #include "host/StoredScale.h"
+#include "hosting/VST3Hosting.h"
 
 #if JUCE_LINUX
  #include "hosting/Lv2Hosting.h"
@@ -15,12 +16,28 @@
 
 namespace
 {
-    // Long enough for the window to be mapped and painted and for the editor's 30 Hz timer
-    // to have run many times.
+    // Once the window is mapped: long enough for it to be painted and for the editor's 30 Hz
+    // timer to have run many times.
     constexpr int runTimeMs = 1000;
+
+    // A window manager on a loaded machine can take seconds to map a new window; only a broken
+    // display takes this long.
+    constexpr int longestMapWaitMs = 30000;
 
     // Near the top left, clear of the pointer, which rests at the centre of a fresh display.
     const juce::Point<int> windowPosition { 40, 40 };
+
+    bool waitUntilMapped (const juce::Component& window)
+    {
+        constexpr int checkEveryMs = 20;
+        for (int waited = 0; waited < longestMapWaitMs; waited += checkEveryMs)
+        {
+            if (WindowSupport::isMapped (window))
+                return true;
+            WindowSupport::runMessageLoop (checkEveryMs);
+        }
+        return false;
+    }
 
     // With --hold-until: runs the window until the file exists; false if it never does.
     bool holdUntilExists (const juce::File& file)
@@ -35,8 +52,10 @@ namespace
         return false;
     }
 
-    // Shows the editor in a host window, runs it and saves the screenshot.
-    juce::String showAndShoot (juce::Component& editor, const juce::String& title, const ShotOptions& options)
+    // Shows the editor in a host window, runs it and saves the screenshot. With --window-size,
+    // giveSize passes the size the window manager gave the window on to the editor.
+    juce::String showAndShoot (juce::Component& editor, const juce::String& title, const ShotOptions& options,
+                               const std::function<void (int, int)>& giveSize)
     {
         // Titled, so that other programs find it; with --hold-until not kept on top, so that the
         // menus and dialogs they open show above it.
@@ -51,15 +70,26 @@ namespace
             editor.addKeyListener (&*keyLog);
             window.addKeyListener (&*keyLog);
         }
+        if (options.windowSize)
+            window.letWindowManagerResize (giveSize);
+        const bool mapped = waitUntilMapped (window);
         WindowSupport::runMessageLoop (runTimeMs);
+
+        const bool resized = ! mapped || ! options.windowSize
+                             || WindowSupport::resizeThroughWindowManager (window, options.windowSize->first, options.windowSize->second);
+        if (mapped && options.windowSize)
+            WindowSupport::runMessageLoop (runTimeMs);
 
         const auto area = window.screenArea();
         juce::String error;
-        if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
+        if (! mapped || area.isEmpty())
+            error = "the editor's window did not appear on the display";
+        else if (! resized)
+            error = "the window manager did not give the window the size asked for";
+        else if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
             error = options.holdUntil->getFullPathName() + " did not appear within a minute";
         else
-            error = area.isEmpty() ? "the editor's window did not appear on the display"
-                                   : ScreenGrab::savePng (area, options.output);
+            error = ScreenGrab::savePng (area, options.output);
 
         if (keyLog)
         {
@@ -80,7 +110,8 @@ namespace
         if (const auto error = editor.getError(); error.isNotEmpty())
             return error;
 
-        const auto error = showAndShoot (editor, "Krumb", options);
+        // As LV2 hosts on Linux do: the host's window takes the size, and with it the editor's.
+        const auto error = showAndShoot (editor, "Krumb", options, [&editor] (int width, int height) { editor.setSize (width, height); });
         return editor.getError().isNotEmpty() ? editor.getError() : error;
        #else
         juce::ignoreUnused (options);
@@ -119,7 +150,8 @@ juce::String takeEditorShot (const ShotOptions& options)
     if (editor == nullptr)
         return "the plug-in has no editor";
 
-    const auto error = showAndShoot (*editor, plugin.getName(), options);
+    const auto giveViewSize = [&editor] (int width, int height) { VST3Hosting::giveViewSize (*editor, width, height); };
+    const auto error = showAndShoot (*editor, plugin.getName(), options, giveViewSize);
 
     // A host stops the audio and closes the window before it removes the plug-in.
     playback.reset();

@@ -4,7 +4,8 @@
 #include "host/PluginSearch.h"
 
 const char* const ShotOptions::usage =
-    "usage: krumb-editor-shot OUT.png [--scale S] [--play] [--hold-until FILE] [--plugin PATH]\n"
+    "usage: krumb-editor-shot OUT.png [--scale S] [--play] [--hold-until FILE] [--window-size WxH]\n"
+    "                         [--plugin PATH]\n"
     "\n"
     "Opens the Krumb VST3 plug-in's editor in a window on the X display, as a DAW does, lets it\n"
     "run for a second and saves a screenshot of the window, taken from the X server, as OUT.png.\n"
@@ -16,6 +17,10 @@ const char* const ShotOptions::usage =
     "  --hold-until FILE\n"
     "                  keep the window (titled Krumb) open until FILE exists, at most a minute,\n"
     "                  so that another program can work it, then take the screenshot\n"
+    "  --window-size WxH\n"
+    "                  once the window shows, have the X window manager resize it to W x H, as a\n"
+    "                  user dragging its frame would, and give the editor that size as it is, as\n"
+    "                  hosts such as Ardour do (without asking for the editor's size limits)\n"
     "  --plugin PATH   the Krumb.vst3 bundle to load (default: the installed one, see\n"
     "                  krumb-render --version)\n"
     "  --lv2 PATH      open the editor of this Krumb.lv2 bundle instead, hosted as LV2 hosts on\n"
@@ -42,6 +47,14 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
               return juce::String();
           } },
         { "--hold-until", true, [&] (const juce::String& value) { options.holdUntil = CommandLine::fileFromArgument (value); return juce::String(); } },
+        { "--window-size", true, [&] (const juce::String& value)
+          {
+              const auto width = value.upToFirstOccurrenceOf ("x", false, false), height = value.fromFirstOccurrenceOf ("x", false, false);
+              if (! width.containsOnly ("0123456789") || ! height.containsOnly ("0123456789") || width.getIntValue() <= 0 || height.getIntValue() <= 0)
+                  return "--window-size needs a size such as 1000x900, not '" + value + "'";
+              options.windowSize = std::pair { width.getIntValue(), height.getIntValue() };
+              return juce::String();
+          } },
         { "--lv2", true, [&] (const juce::String& value) { options.lv2Bundle = CommandLine::fileFromArgument (value); return juce::String(); } },
         { "--keys-to", true, [&] (const juce::String& value) { options.keysTo = CommandLine::fileFromArgument (value); return juce::String(); } },
     };
