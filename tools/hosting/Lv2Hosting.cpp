@@ -54,8 +54,8 @@ namespace Lv2Hosting
         return uris.insert ({ uri, (LV2_URID) uris.size() + 1 }).first->second;
     }
 
-    Editor::Editor (Plugin& p, int hz)
-        : plugin (p), idleHz (hz)
+    Editor::Editor (Plugin& p, int hz, float scale)
+        : plugin (p), idleHz (hz), scaleFactor (scale)
     {
         addAndMakeVisible (embedded);
         auto* entry = plugin.handle != nullptr ? dlsym (plugin.library, "lv2ui_descriptor") : nullptr;
@@ -78,7 +78,12 @@ namespace Lv2Hosting
         const LV2_Feature parentFeature { LV2_UI__parent, (void*) embedded.getHostWindowID() };
         const LV2_Feature instanceFeature { LV2_INSTANCE_ACCESS_URI, plugin.handle };
         const LV2_Feature resize { LV2_UI__resize, &resizeFeature };
-        const LV2_Feature* const features[] { &mapFeature, &parentFeature, &instanceFeature, &resize, nullptr };
+        const LV2_Options_Option options[] {
+            { LV2_OPTIONS_INSTANCE, 0, plugin.map (LV2_UI__scaleFactor), sizeof (scaleFactor), plugin.map (LV2_ATOM__Float), &scaleFactor },
+            { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr }
+        };
+        const LV2_Feature optionsFeature { LV2_OPTIONS__options, (void*) options };
+        const LV2_Feature* const features[] { &mapFeature, &parentFeature, &instanceFeature, &resize, &optionsFeature, nullptr };
 
         LV2UI_Widget widget = nullptr;
         const auto path = plugin.bundle.getFullPathName() + "/";

@@ -49,7 +49,8 @@ namespace Lv2Hosting
                    private juce::Timer
     {
     public:
-        explicit Editor (Plugin& plugin, int idleHz = 30);
+        // scaleFactor: the ui:scaleFactor option, as a host hands it its interface scale.
+        explicit Editor (Plugin& plugin, int idleHz = 30, float scaleFactor = 1.0f);
         ~Editor() override;
 
         // Empty unless the library has no editor or the editor, made when the component first
@@ -64,6 +65,7 @@ namespace Lv2Hosting
 
         Plugin& plugin;
         const int idleHz;
+        const float scaleFactor;
         juce::XEmbedComponent embedded { true, false };
         const LV2UI_Descriptor* uiDescriptor = nullptr;
         LV2UI_Handle uiHandle = nullptr;

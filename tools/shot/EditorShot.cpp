@@ -92,7 +92,10 @@ namespace
             error = ScreenGrab::savePng (area, options.output);
 
         if (keyLog)
+        {
             editor.removeKeyListener (&*keyLog);
+            window.removeKeyListener (&*keyLog);
+        }
         return error;
     }
 
