@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Under Wine, keys the editor does not use reach the host's window (JUCE's Windows window posts a
-# key no control used to its parent window) and Escape gives the keyboard back to the host. krumb-editor-shot.exe holds the editor in its window
-# and writes each key that window receives to a file; xdotool clicks the twist knob, which takes
-# the keyboard, and types as a person would. The host's JUCE has the key from each window on the
+# key no control used to its parent window) and Escape gives the keyboard back to the host.
+# krumb-editor-shot.exe holds the editor in its window and writes each key that window receives
+# to a file; xdotool clicks the twist knob, which takes the keyboard, and types as a person would. The host's JUCE has the key from each window on the
 # way up (and the character message with it), so a key may be listed more than once: what counts
 # is which keys arrive, in order. Under Wine the window paints once only, so the knob's turn
 # cannot be seen: that the arrow key the knob uses never reaches the host shows it stayed there.
