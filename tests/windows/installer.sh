@@ -12,7 +12,8 @@
 #   PATH entry included, and the user's presets in place, all done by the time it exits: an
 #   install right after it keeps its uninstaller;
 # - a repair with fewer parts removes the parts left out, with their PATH entry and size;
-# - Cancel on the "already installed" box exits 1, as any cancel does.
+# - Cancel on the "already installed" box exits 1, as any cancel does;
+# - uninstalling through its pages leaves nothing either.
 #   installer.sh SETUP WINE_RUN WINEPREFIX VERSION HOLD_MODULE
 set -uo pipefail
 setup=$1
@@ -131,7 +132,22 @@ finish
 check "fewer parts: the renderer is back" test -s "$vendor/Krumb/krumb-render.exe"
 check "fewer parts: the PATH entry is back" on_path
 
-# Cancel on the box saying this version is installed already.
+# Uninstalled as a user does it: Uninstall on the first page, then Close on the last.
+"$wine_run" "$uninstaller" &
+uninstall_process=$!
+window=$(timeout 60 xdotool search --sync --name "^Krumb $version Uninstall\$" | head -n 1)
+for _ in $(seq 60); do registered || break; xdotool key --window "$window" Return; sleep 1; done
+for _ in $(seq 60); do kill -0 "$uninstall_process" 2>/dev/null || break; xdotool key --window "$window" Return; sleep 1; done
+wait "$uninstall_process"
+code=$?
+echo "     (exit code $code)"
+check "interactive: the uninstaller exits 0" test "$code" -eq 0
+check "interactive: nothing left when it exits" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3"
+
+# Cancel on the box saying this version is installed already (last: Wine may hand the key on to
+# the next program's window).
+check "a silent install exits 0" exits 0 "$setup" /S
+finish
 "$wine_run" "$setup" &
 setup_process=$!
 box=$(timeout 60 xdotool search --sync --name "^Krumb $version Setup\$" | head -n 1)
@@ -143,9 +159,8 @@ echo "     (exit code $cancelled)"
 check "cancelled on the already-installed box: exit code 1" test "$cancelled" -eq 1
 finish
 
-check "at last: a silent uninstall exits 0" exits 0 "$uninstaller" /S
-finish
-check "at last: nothing left" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3"
+check "after all: a silent uninstall exits 0" exits 0 "$uninstaller" /S
+check "after all: nothing left" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3"
 rm -f "$presets/Roaming Check.xml"
 
 exit $((failures > 0))
