@@ -1,6 +1,7 @@
 #include "host/RenderOptions.h"
 #include "common/CommandLine.h"
 #include "common/TerminalText.h"
+#include "host/WriteProblem.h"
 #include "processor/ParameterIds.h"
 
 namespace
@@ -103,6 +104,16 @@ namespace
         return {};
     }
 
+    // Checked as typed, on Windows: past the drive, a ":" would make another path of it.
+    juce::String refusedOutputName ([[maybe_unused]] const juce::String& typed, [[maybe_unused]] const char* failure)
+    {
+       #if JUCE_WINDOWS
+        if (const auto reason = whyWindowsRefusesName (typed); reason.isNotEmpty())
+            return failure + typed + ": " + reason;
+       #endif
+        return {};
+    }
+
     juce::String placeOutputs (const juce::StringArray& positional, RenderOptions& options, bool hasOutputFolder)
     {
         auto inputs = [&positional, &options] (int count)
@@ -116,6 +127,8 @@ namespace
         {
             if (hasOutputFolder || positional.size() != 1)
                 return "--demo takes one file name, OUT";
+            if (const auto refused = refusedOutputName (positional[0], "cannot write "); refused.isNotEmpty())
+                return refused;
             options.output = CommandLine::fileFromArgument (positional[0]);
             return {};
         }
@@ -140,6 +153,8 @@ namespace
             return error;
         if (options.inputs.size() > 1)
             return positional[0] + " matches " + juce::String (options.inputs.size()) + " files; several inputs need --out-dir DIR for their outputs";
+        if (const auto refused = refusedOutputName (positional[1], "cannot write "); refused.isNotEmpty())
+            return refused;
         options.output = CommandLine::fileFromArgument (positional[1]);
         return {};
     }
@@ -175,7 +190,7 @@ RenderOptions::Parsed RenderOptions::parse (const juce::StringArray& args)
           {
               options.outputFolder = CommandLine::fileFromArgument (value);
               hasOutputFolder = true;
-              return ok;
+              return refusedOutputName (value, "cannot create the output folder ");
           } },
         { "--set", true, [&] (const juce::String& value) { return parseSetting (value, options); }, looksLikeSetting },
         { "--block", true, [&] (const juce::String& value)
