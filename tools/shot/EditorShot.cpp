@@ -58,12 +58,21 @@ juce::String takeEditorShot (const ShotOptions& options)
     if (editor == nullptr)
         return "the plug-in has no editor";
 
+    // JUCE's VST3 host passes it on to the plug-in's view, times the desktop's scale.
+    if (options.contentScale)
+        editor->setScaleFactor ((float) *options.contentScale);
+
     juce::String error;
     {
         // Titled, so that other programs find it; with --hold-until not kept on top, so that the
         // menus and dialogs they open show above it.
         EditorWindow window (*editor, windowPosition, plugin.getName(), ! options.holdUntil);
         WindowSupport::runMessageLoop (runTimeMs);
+        if (options.resizeTo)
+        {
+            editor->setSize (options.resizeTo->first, options.resizeTo->second);
+            WindowSupport::runMessageLoop (runTimeMs);
+        }
 
         const auto area = window.screenArea();
         if (options.holdUntil && ! holdUntilExists (*options.holdUntil))

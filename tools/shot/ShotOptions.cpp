@@ -4,13 +4,21 @@
 #include "host/PluginSearch.h"
 
 const char* const ShotOptions::usage =
-    "usage: krumb-editor-shot OUT.png [--scale S] [--play] [--hold-until FILE] [--plugin PATH]\n"
+    "usage: krumb-editor-shot OUT.png [--scale S] [--content-scale S] [--resize WxH] [--play]\n"
+    "                         [--hold-until FILE] [--plugin PATH]\n"
     "\n"
     "Opens the Krumb VST3 plug-in's editor in a window on the X display, as a DAW does, lets it\n"
     "run for a second and saves a screenshot of the window, taken from the X server, as OUT.png.\n"
     "\n"
     "  --scale S       open the editor at scale S (the plug-in keeps it within 0.6..1.3), set\n"
     "                  through the plug-in's state chunk as a host project carries it\n"
+    "  --content-scale S\n"
+    "                  hand the editor a content scale of S, as a host does that scales its\n"
+    "                  plug-ins' windows itself (VST3's IPlugViewContentScaleSupport), on top of\n"
+    "                  the desktop's scale (which the window takes from Windows' DPI setting)\n"
+    "  --resize WxH    once the window is open, ask the editor for W x H (in the window's\n"
+    "                  units), as a host does when its window's corner is dragged; the\n"
+    "                  screenshot shows the size the editor took\n"
     "  --play          play the built-in drum loop through the plug-in in real time while the\n"
     "                  editor is open, as a host does while its transport runs\n"
     "  --hold-until FILE\n"
@@ -19,6 +27,18 @@ const char* const ShotOptions::usage =
     "  --plugin PATH   the Krumb.vst3 bundle to load (default: the installed one, see\n"
     "                  krumb-render --version)\n"
     "  --help          this text\n";
+
+namespace
+{
+    juce::String positiveNumber (const char* option, const juce::String& value, std::optional<double>& target)
+    {
+        const auto number = CommandLine::parseNumber (value);
+        if (! number || *number <= 0.0)
+            return juce::String (option) + " needs a positive number, not '" + value + "'";
+        target = *number;
+        return {};
+    }
+}
 
 ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
 {
@@ -29,12 +49,15 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
     const std::vector<CommandLine::Option> known {
         { "--play", false, [&] (const juce::String&) { options.play = true; return juce::String(); } },
         { "--plugin", true, [&] (const juce::String& value) { bundle = CommandLine::fileFromArgument (value); return juce::String(); } },
-        { "--scale", true, [&] (const juce::String& value)
+        { "--scale", true, [&] (const juce::String& value) { return positiveNumber ("--scale", value, options.scale); } },
+        { "--content-scale", true, [&] (const juce::String& value) { return positiveNumber ("--content-scale", value, options.contentScale); } },
+        { "--resize", true, [&] (const juce::String& value)
           {
-              const auto scale = CommandLine::parseNumber (value);
-              if (! scale || *scale <= 0.0)
-                  return "--scale needs a positive number, not '" + value + "'";
-              options.scale = *scale;
+              const auto width = CommandLine::parseWholeNumber (value.upToFirstOccurrenceOf ("x", false, false), 1, 100000);
+              const auto height = CommandLine::parseWholeNumber (value.fromFirstOccurrenceOf ("x", false, false), 1, 100000);
+              if (! width || ! height)
+                  return "--resize needs WIDTHxHEIGHT in whole pixels, not '" + value + "'";
+              options.resizeTo = std::pair (*width, *height);
               return juce::String();
           } },
         { "--hold-until", true, [&] (const juce::String& value) { options.holdUntil = CommandLine::fileFromArgument (value); return juce::String(); } },
