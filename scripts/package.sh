@@ -19,6 +19,7 @@ mkdir -p "$out"
 cp "$package" "$out/"
 package="$out/$(basename "$package")"
 
-# Errors fail the build; the warnings that stay are explained in the README's packaging note.
+# Errors fail the build; the warnings that stay are explained in the packaging notes
+# (docs/debian-package.md).
 lintian --fail-on error "$package"
 echo "Built $package"

@@ -38,12 +38,12 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every suite and the fuzz
 configure build-asan address,undefined -DKRUMB_FUZZ=ON
 cmake --build "$root/build-asan" -j"$jobs" --target krumb_test_suites krumb_fuzzers
 # The tree registers exactly what it runs: the suites it builds and the corpus replays.
-(cd "$root/build-asan" && "$root/scripts/with-display.sh" ctest --output-on-failure --no-tests=error -j"$jobs")
+"$root/scripts/ctest.sh" "$root/build-asan"
 
 echo "== ThreadSanitizer: the concurrency suite"
 configure build-tsan thread
 cmake --build "$root/build-tsan" -j"$jobs" --target concurrency_tests
-(cd "$root/build-tsan" && "$root/scripts/with-display.sh" ctest --output-on-failure --no-tests=error -L '^concurrency_tests$')
+"$root/scripts/ctest.sh" "$root/build-tsan" -L '^concurrency_tests$'
 
 echo "== libFuzzer: ${fuzz_seconds} s per target"
 fuzz_dir="$root/build-asan/tests/fuzz"

@@ -47,7 +47,7 @@ fi
 
 display=(xvfb xauth openbox x11-utils)
 packages=(
-    cmake ninja-build g++ pkg-config ccache
+    cmake ninja-build g++ pkg-config ccache patch
     juce-modules-source libflac-dev libvorbis-dev
     # JUCE finds font folders through fontconfig's fonts.conf and takes DejaVu Sans as its
     # default sans-serif typeface when no Verdana, Vera, Luxi or Liberation Sans is present.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs the whole test suite under CTest on a private X display,
-# then the Windows build's tests under Wine (scripts/build-windows.sh), then the sanitizer and
-# fuzzing runs (scripts/sanitizers.sh). This is what CI runs.
+# Sets everything up, builds, and runs the whole test suite under CTest (scripts/ctest.sh: every
+# test with no display, then the desktop tests one at a time on a private X display), then the
+# Windows build's tests under Wine (scripts/build-windows.sh), then the sanitizer and fuzzing
+# runs (scripts/sanitizers.sh). This is what CI runs.
 #
 #   scripts/test.sh                    everything
 #   scripts/test.sh -R Preset          only the Linux CTest tests matching the filter (any ctest
@@ -31,13 +32,13 @@ groups=(test)
 KRUMB_WERROR=ON "$root/scripts/build.sh"
 
 echo "== Tests"
-(cd "$build" && "$root/scripts/with-display.sh" ctest --output-on-failure --no-tests=error -j"$(nproc)" ${ctest_args[@]+"${ctest_args[@]}"})
+"$root/scripts/ctest.sh" "$build" ${ctest_args[@]+"${ctest_args[@]}"}
 
 if ((windows)); then
     # Cross-built in its own tree and tested under Wine against the Linux build.
     echo "== Windows tests under Wine"
     "$root/scripts/build-windows.sh" --target krumb_windows_tests
-    (cd "${KRUMB_WINDOWS_BUILD_DIR:-$root/build-windows}" && "$root/scripts/with-display.sh" ctest --output-on-failure -j"$(nproc)")
+    "$root/scripts/ctest.sh" "${KRUMB_WINDOWS_BUILD_DIR:-$root/build-windows}"
 fi
 
 if ((sanitizers)); then

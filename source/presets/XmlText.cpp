@@ -47,6 +47,50 @@ namespace XmlText
         }
     }
 
+    namespace
+    {
+        // Well-formed UTF-8 as Unicode defines it: the framework's own check also takes overlong
+        // forms, UTF-16 surrogates and code points above U+10FFFF, which its parser and writer
+        // then turn into other bytes, so that a chunk written back would not read back.
+        bool isWellFormedUtf8 (const char* text, size_t length)
+        {
+            const auto* bytes = reinterpret_cast<const unsigned char*> (text);
+            for (size_t i = 0; i < length;)
+            {
+                const auto lead = bytes[i];
+                if (lead < 0x80)
+                {
+                    ++i;
+                    continue;
+                }
+
+                // The sequence's length and the range of its second byte, which rules out the
+                // overlong forms, the surrogates and what lies beyond U+10FFFF.
+                size_t count = 0;
+                unsigned char low = 0x80, high = 0xbf;
+                if (lead >= 0xc2 && lead <= 0xdf)       count = 2;
+                else if (lead == 0xe0)                  { count = 3; low = 0xa0; }
+                else if (lead == 0xed)                  { count = 3; high = 0x9f; }
+                else if (lead >= 0xe1 && lead <= 0xef)  count = 3;
+                else if (lead == 0xf0)                  { count = 4; low = 0x90; }
+                else if (lead >= 0xf1 && lead <= 0xf3)  count = 4;
+                else if (lead == 0xf4)                  { count = 4; high = 0x8f; }
+                else                                    return false;
+
+                if (length - i < count || bytes[i + 1] < low || bytes[i + 1] > high)
+                    return false;
+
+                for (size_t k = 2; k < count; ++k)
+                    if ((bytes[i + k] & 0xc0) != 0x80)
+                        return false;
+
+                i += count;
+            }
+
+            return true;
+        }
+    }
+
     bool isSafeToParse (const char* text, size_t size)
     {
         if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (text))
@@ -58,8 +102,7 @@ namespace XmlText
         const auto* end = size > 0 ? static_cast<const char*> (std::memchr (text, 0, size)) : nullptr;
         const auto length = end != nullptr ? (size_t) (end - text) : size;
 
-        if (length > (size_t) std::numeric_limits<int>::max()
-            || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
+        if (length > (size_t) std::numeric_limits<int>::max() || ! isWellFormedUtf8 (text, length))
             return false;
 
         int tags = 0;

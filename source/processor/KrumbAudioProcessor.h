@@ -2,7 +2,7 @@
 
 #include "engine/GlitchEngine.h"
 #include "presets/FactoryPresets.h"
-#include "processor/MessageThreadSleep.h"
+#include "platform/MessageThreadSleep.h"
 #include "processor/ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -4,20 +4,18 @@
 #include "desktop/WindowSupport.h"
 #include "process/TemporaryHome.h"
 #include "processor/KrumbAudioProcessor.h"
+#include "support/NeedsDisplay.h"
 #include "support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
 // For a test that opens a dialog, a real window on the X display. JUCE 7 ends the whole process
-// when it cannot show one, so the test checks first: without a display it is skipped, on a display
-// without a window manager it fails, each with the reason.
+// when it cannot show one, so the test checks first: on a display without a window manager it
+// fails with the reason.
 #define KRUMB_NEEDS_WINDOWS()                                                                    \
+    KRUMB_NEEDS_DISPLAY()                                                                        \
     if (const auto windowProblem = WindowSupport::problem(); windowProblem.isNotEmpty())         \
-    {                                                                                            \
-        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())                 \
-            GTEST_SKIP() << "opens a dialog window: " << windowProblem;                          \
-        FAIL() << "opens a dialog window: " << windowProblem;                                    \
-    }
+        FAIL() << "opens a dialog window: " << windowProblem;
 
 // A processor in a private home folder, with helpers to open its editor and set parameters.
 class EditorFixture : public ::testing::Test
@@ -54,4 +52,11 @@ protected:
 
     TemporaryHome home;
     KrumbAudioProcessor processor;
+};
+
+// The editor's dialogs are windows of their own: a desktop test.
+class EditorDialogFixture : public EditorFixture
+{
+protected:
+    void SetUp() override { KRUMB_NEEDS_WINDOWS(); }
 };

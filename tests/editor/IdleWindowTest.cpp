@@ -8,6 +8,7 @@
 
 #include "desktop/ScreenGrab.h"
 #include "process/ThreadWakeUps.h"
+#include "support/DesktopPatience.h"
 
 namespace
 {
@@ -18,11 +19,43 @@ namespace
         EXPECT_EQ (ScreenGrab::savePng (window.screenArea(), png.getFile()), "");
         return juce::ImageFileFormat::loadFrom (png.getFile());
     }
+
+    std::vector<juce::Point<int>> pixelsWhere (const juce::Image& image, const std::function<bool (int, int)>& holds)
+    {
+        std::vector<juce::Point<int>> pixels;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (holds (x, y))
+                    pixels.push_back ({ x, y });
+        return pixels;
+    }
+
+    // Runs the message loop until the screen shows what the editor draws at each of `pixels`; how
+    // many of them it showed otherwise when the patience ran out.
+    size_t stillDifferingOnScreen (const EditorWindow& window, const juce::Image& drawn, const std::vector<juce::Point<int>>& pixels)
+    {
+        size_t differing = pixels.size();
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) desktopPatienceMs;
+        while (differing > 0 && juce::Time::getMillisecondCounter() < deadline)
+        {
+            WindowSupport::runMessageLoop (100);
+            const auto shown = grabWindow (window);
+            EXPECT_EQ (shown.getBounds(), drawn.getBounds());
+            if (shown.getBounds() == drawn.getBounds())
+                differing = (size_t) std::count_if (pixels.begin(), pixels.end(), [&] (auto p)
+                {
+                    return shown.getPixelAt (p.x, p.y) != drawn.getPixelAt (p.x, p.y);
+                });
+        }
+        return differing;
+    }
 }
 
 TEST_F (ShownEditorFixture, AStillWindowSleepsAndAChangeStillReachesTheScreen)
 {
-    WindowSupport::runMessageLoop (300); // mapped, exposed and painted
+    // Mapped, exposed and painted: the whole window as drawn.
+    const auto drawn = render (*editor);
+    ASSERT_EQ (stillDifferingOnScreen (*window, drawn, pixelsWhere (drawn, [] (int, int) { return true; })), 0u);
 
     // The editor's timer is stopped: with nothing to paint, this thread's few wake-ups in half a
     // second are the loop's own end and stray X events. A window that looked for work once a
@@ -33,31 +66,13 @@ TEST_F (ShownEditorFixture, AStillWindowSleepsAndAChangeStillReachesTheScreen)
     EXPECT_LT (ThreadWakeUps::count (thread) - before, 15);
 
     // A blink after the still spell, with nothing else happening: the screen comes to show
-    // exactly what the editor draws now (looked at again for a few seconds on a slow machine).
-    const auto open = render (*editor);
+    // exactly what the editor draws now where the blink changed it.
     probe->mascot().eyeOpen = 0.15f;
     probe->mascot().repaintIfChanged();
     const auto closed = render (*editor);
-
-    std::vector<juce::Point<int>> changed;
-    for (int y = 0; y < closed.getHeight(); ++y)
-        for (int x = 0; x < closed.getWidth(); ++x)
-            if (open.getPixelAt (x, y) != closed.getPixelAt (x, y))
-                changed.push_back ({ x, y });
+    const auto changed = pixelsWhere (closed, [&] (int x, int y) { return drawn.getPixelAt (x, y) != closed.getPixelAt (x, y); });
     EXPECT_GT (changed.size(), 20u);
-
-    size_t shownAsDrawn = 0;
-    for (int look = 0; look < 20 && shownAsDrawn < changed.size(); ++look)
-    {
-        WindowSupport::runMessageLoop (100);
-        const auto shown = grabWindow (*window);
-        ASSERT_EQ (shown.getBounds(), closed.getBounds());
-        shownAsDrawn = (size_t) std::count_if (changed.begin(), changed.end(), [&] (auto p)
-        {
-            return shown.getPixelAt (p.x, p.y) == closed.getPixelAt (p.x, p.y);
-        });
-    }
-    EXPECT_EQ (shownAsDrawn, changed.size());
+    EXPECT_EQ (stillDifferingOnScreen (*window, closed, changed), 0u);
 }
 
 #endif

@@ -170,18 +170,19 @@ TEST_F (ShownEditorFixture, APresetIsSavedAndDeletedWithTheKeyboardAlone)
     // a dialog that takes the keyboard. On a loaded machine the window manager's focus can bounce
     // while it maps the dialog's window, which leaves the framework's keyboard focus behind (or
     // closes the menu as if the user had switched to another program); a person would click the
-    // dialog, the test cancels and tries again, a few times at most.
+    // dialog, the test cancels and tries again, a few times at most, the patience shared out.
     const auto pickLastMenuEntry = [&]
     {
-        for (int attempt = 0; attempt < 3; ++attempt)
+        constexpr int attempts = 3;
+        for (int attempt = 0; attempt < attempts; ++attempt)
         {
             probe->presetPill().grabKeyboardFocus();
             press (K::spaceKey);
-            if (waitFor ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 2000))
+            if (waitFor ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, desktopPatienceMs / attempts))
             {
                 press (K::upKey);
                 press (K::returnKey);
-                if (waitFor ([&] { return modalDialog() != nullptr && modalDialog()->hasKeyboardFocus (true); }, 2000))
+                if (waitFor ([&] { return modalDialog() != nullptr && modalDialog()->hasKeyboardFocus (true); }, desktopPatienceMs / attempts))
                     return true;
             }
             juce::PopupMenu::dismissAllActiveMenus();

@@ -78,9 +78,8 @@ TEST_F (EditorFixture, UserPresetsFollowInCaseBlindOrder)
     }
 }
 
-TEST_F (EditorFixture, ActionsNeverCollideWithPresetEntries)
+TEST_F (EditorDialogFixture, ActionsNeverCollideWithPresetEntries)
 {
-    KRUMB_NEEDS_WINDOWS();
     auto editor = openEditor();
     for (int i = 0; i < 1005; ++i)
         writeUserPreset (processor, "p" + juce::String (i).paddedLeft ('0', 4) + ".xml");
@@ -132,9 +131,8 @@ TEST_F (EditorFixture, SteppingWrapsAtBothEnds)
     EXPECT_EQ (processor.getCurrentPreset().name, "Total Meltdown");
 }
 
-TEST_F (EditorFixture, SaveDialogPrefillsOnlyAUserPresetName)
+TEST_F (EditorDialogFixture, SaveDialogPrefillsOnlyAUserPresetName)
 {
-    KRUMB_NEEDS_WINDOWS();
     auto editor = openEditor();
     KrumbEditorProbe probe (*editor);
 
@@ -238,9 +236,8 @@ TEST_F (EditorFixture, ResultsArrivingAfterTheEditorClosedDoNothing)
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
-TEST_F (EditorFixture, DialogClosedAfterTheEditorDoesNothing)
+TEST_F (EditorDialogFixture, DialogClosedAfterTheEditorDoesNothing)
 {
-    KRUMB_NEEDS_WINDOWS();
     auto editor = openEditor();
     KrumbEditorProbe probe (*editor);
     probe.saveDialogFinished (1, "Keep Me");

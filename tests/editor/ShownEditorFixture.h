@@ -2,6 +2,7 @@
 
 #include "EditorFixture.h"
 #include "desktop/EditorWindow.h"
+#include "support/DesktopPatience.h"
 #include "support/PostedCalls.h"
 
 // The editor in a real window that has the keyboard, as a host shows it: screen readers reach
@@ -27,7 +28,7 @@ protected:
             if (window->isShowing())
                 window->toFront (true);
             return false;
-        }, 5000)) << "the editor's window never got the keyboard";
+        }, desktopPatienceMs)) << "the editor's window never got the keyboard";
         runPostedCalls();
     }
 

@@ -1,7 +1,9 @@
 #include "host/BundleTestSupport.h"
 #include "support/ColourMatching.h"
 #include "support/CommandRun.h"
+#include "support/DesktopPatience.h"
 #include "support/EditorCheckPoints.h"
+#include "support/NeedsDisplay.h"
 #include "ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +12,17 @@
 // delivers to the focused window (xdotool's XTEST events), as a person at the keyboard does.
 namespace
 {
-    // Long enough for any step to come through on a loaded machine; only a broken build waits it out.
-    constexpr int patienceMs = 30000;
-
     CommandRun xdotool (const juce::StringArray& args)
     {
-        juce::StringArray command { "timeout", juce::String (patienceMs / 1000), "xdotool" };
+        juce::StringArray command { "timeout", juce::String (desktopPatienceMs / 1000), "xdotool" };
         command.addArray (args);
-        return runCommand (command, patienceMs + 5000);
+        return runCommand (command, desktopPatienceMs + 5000);
     }
 
     // Waits until the X server gives the keyboard to the window: keys sent earlier go elsewhere.
     bool waitForKeyboard (const juce::String& window)
     {
-        for (int waited = 0; waited < patienceMs; waited += 100)
+        for (int waited = 0; waited < desktopPatienceMs; waited += 100)
         {
             if (xdotool ({ "getwindowfocus" }).output.trim() == window)
                 return true;
@@ -65,7 +64,7 @@ namespace
         ~HeldWindow()
         {
             done.create();
-            program.waitForProcessToFinish (patienceMs);
+            program.waitForProcessToFinish (desktopPatienceMs);
             done.deleteFile();
         }
 
@@ -84,7 +83,7 @@ namespace
             // A key the preset bar does not use shows the focus ring around it once the editor has
             // taken the keyboard; a key sent in the moment the window manager hands the keyboard
             // over can be lost, so this one is repeated until the ring shows.
-            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMs;
+            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) desktopPatienceMs;
             while (juce::Time::getMillisecondCounter() < deadline)
             {
                 keys ({ "x" });
@@ -120,7 +119,7 @@ namespace
         // Looks again until the window shows what is asked for, within the patience allowed.
         bool waitToSee (const std::function<bool (const juce::Image&)>& shows) const
         {
-            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMs;
+            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) desktopPatienceMs;
             while (juce::Time::getMillisecondCounter() < deadline)
             {
                 const auto image = look();
@@ -135,7 +134,7 @@ namespace
         juce::Image finish()
         {
             done.create();
-            EXPECT_TRUE (program.waitForProcessToFinish (patienceMs));
+            EXPECT_TRUE (program.waitForProcessToFinish (desktopPatienceMs));
             EXPECT_EQ (program.getExitCode(), 0u) << program.readAllProcessOutput();
             return juce::ImageFileFormat::loadFrom (png);
         }
@@ -146,20 +145,13 @@ namespace
         bool started = false;
         juce::String id;
     };
-
-
-    bool needsDisplay()
-    {
-        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
-    }
 }
 
 // The window gives the keyboard to the preset bar; Tab reaches the twist knob, which End turns
 // to its maximum, and the focus ring shows around it.
 TEST (EditorKeyboardWindow, KeysFromTheWindowReachTheEditor)
 {
-    if (! needsDisplay())
-        GTEST_SKIP() << "no X display: DISPLAY is not set (scripts/test.sh runs the tests under Xvfb)";
+    KRUMB_NEEDS_DISPLAY();
 
     HeldWindow window ("twist-at-end");
     ASSERT_TRUE (window.activate().isNotEmpty()) << "the editor's window did not appear";

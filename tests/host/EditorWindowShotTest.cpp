@@ -1,6 +1,7 @@
 #include "host/BundleTestSupport.h"
 #include "support/ColourMatching.h"
 #include "support/EditorCheckPoints.h"
+#include "support/NeedsDisplay.h"
 #include "ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +95,7 @@ namespace
 // The editor from the built bundle, in a real window on the X display, as the X server shows it.
 TEST (EditorWindowShot, LooksAsDrawnAtScaleOneAndTheLargestScale)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        GTEST_SKIP() << "no X display: DISPLAY is not set (scripts/test.sh runs the tests under Xvfb)";
+    KRUMB_NEEDS_DISPLAY();
 
     struct Case { const char* scale; int width, height; };
     for (const auto& c : { Case { "1.0", 558, 502 }, Case { "1.3", 725, 653 } })
@@ -142,8 +142,7 @@ TEST (EditorWindowShot, LooksAsDrawnAtScaleOneAndTheLargestScale)
 // the editor is open: the mascot, which only moves with the processor's activity, glitches.
 TEST (EditorWindowShot, MascotGlitchesWhileTheDemoLoopPlays)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        GTEST_SKIP() << "no X display: DISPLAY is not set (scripts/test.sh runs the tests under Xvfb)";
+    KRUMB_NEEDS_DISPLAY();
 
     const auto resting = takeShot ("1.0", {}, "mascot-resting");
     const auto playing = takeShot ("1.0", { "--play" }, "mascot-playing");

@@ -6,6 +6,7 @@
 #include "host/Lv2TestSupport.h"
 #include "host/RawVst3Module.h"
 #include "process/ThreadWakeUps.h"
+#include "support/DesktopPatience.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -124,13 +126,19 @@ namespace
         LV2_Handle handle = nullptr;
     };
 
-    // Waits out the start-up, then expects every thread in `threads` to wake up less than 50
-    // times in a second (a 1 ms poll: about 1000).
+    // Expects every thread in `threads` to settle into sleep: to wake up less than 50 times in a
+    // second (a 1 ms poll: about 1000). Start-up work can take a while on a loaded machine, so
+    // the second is looked for within the patience; a thread that polls never has one.
     void expectAsleep (const std::set<pid_t>& threads, const char* what)
     {
-        juce::Thread::sleep (300);
-        for (const auto& [thread, wakeUps] : ThreadWakeUps::during (threads, 1000))
-            EXPECT_LT (wakeUps, 50) << what << ": thread " << thread;
+        const auto busy = [] (const auto& entry) { return entry.second >= 50; };
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) desktopPatienceMs;
+        auto wakeUps = ThreadWakeUps::during (threads, 1000);
+        while (std::any_of (wakeUps.begin(), wakeUps.end(), busy) && juce::Time::getMillisecondCounter() < deadline)
+            wakeUps = ThreadWakeUps::during (threads, 1000);
+
+        for (const auto& [thread, count] : wakeUps)
+            EXPECT_LT (count, 50) << what << ": thread " << thread;
     }
 
     // The threads started since `before`, once no thread has come or gone for 300 ms: a client

@@ -64,12 +64,12 @@ namespace
     }
 }
 
-TEST (Package, LintianFindsNoErrorsAndTheReadmeExplainsEveryWarning)
+TEST (Package, LintianFindsNoErrorsAndThePackagePageExplainsEveryWarning)
 {
     const auto run = runCommand ({ "lintian", "--fail-on", "error", "--tag-display-limit", "0", builtPackage().getFullPathName() });
     EXPECT_EQ (run.exitCode, 0) << run.output;
 
-    const auto readme = sourceFile ("README.md").loadFileAsString();
+    const auto notes = sourceFile ("docs/debian-package.md").loadFileAsString();
     for (const auto& line : juce::StringArray::fromLines (run.output))
     {
         EXPECT_FALSE (line.startsWith ("E: ")) << line;
@@ -77,7 +77,7 @@ TEST (Package, LintianFindsNoErrorsAndTheReadmeExplainsEveryWarning)
         {
             const auto tag = line.fromFirstOccurrenceOf (": ", false, false).fromFirstOccurrenceOf (": ", false, false)
                                  .upToFirstOccurrenceOf (" ", false, false);
-            EXPECT_TRUE (readme.contains ("`" + tag + "`")) << "the README's packaging note does not explain " << line;
+            EXPECT_TRUE (notes.contains ("`" + tag + "`")) << "the packaging notes (docs/debian-package.md) do not explain " << line;
         }
     }
 }

@@ -10,8 +10,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>
 
-#include "processor/MessageThreadSleep.h"
+#include "platform/MessageThreadSleep.h"
 #include "process/ThreadWakeUps.h"
+#include "support/DesktopPatience.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,13 +27,13 @@ namespace
         return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
     }
 
-    // Posts fn to the message thread and waits for it to have run; false if it did not within 5 s.
+    // Posts fn to the message thread and waits for it to have run; false if it never did.
     template <typename Fn>
     bool runOnMessageThread (Fn fn)
     {
         auto done = std::make_shared<juce::WaitableEvent>();
         juce::MessageManager::callAsync ([fn, done] { fn(); done->signal(); });
-        return done->wait (5000);
+        return done->wait (desktopPatienceMs);
     }
 
     pid_t messageThread()
@@ -70,7 +71,7 @@ namespace
             juce::Thread::sleep (20);
         }
 
-        record->allRan.wait (5000);
+        record->allRan.wait (desktopPatienceMs);
         const std::scoped_lock lock (record->lock);
         return record->delays;
     }

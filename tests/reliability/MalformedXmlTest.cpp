@@ -28,6 +28,11 @@ namespace
         return {
             { "malformed UTF-8", wrapped ("<A b=\"\xff\xff\xff\xff\"/>") },
             { "UTF-8 cut short at the end", wrapped ("") + "\xe2" },
+            // Taken by the framework's own check, then written back as bytes that do not read
+            // back: an overlong '2' in an element's name, a UTF-16 surrogate, beyond U+10FFFF.
+            { "overlong UTF-8", wrapped ("<PAR\xc0\xb2 id=\"mix\" value=\"0.1\"/>") },
+            { "UTF-8 surrogate", wrapped ("<A b=\"\xed\xa0\x80\"/>") },
+            { "UTF-8 beyond Unicode", wrapped ("<A b=\"\xf4\x90\x80\x80\"/>") },
             { "unclosed character reference at the end", wrapped ("") + "&#x" },
             { "character reference beyond Unicode", wrapped ("<A b=\"&#x7FFFFFF;\"/>") },
             { "nested 200000 deep", wrapped (repeated ("<a>", 200000) + repeated ("</a>", 200000)) },

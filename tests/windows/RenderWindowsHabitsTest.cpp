@@ -36,7 +36,7 @@ TEST (WindowsRenderCommand, ExpandsWildcardsAsCmdLeavesThem)
     for (const auto* name : { "take 1.wav", "take 2.wav", "Take 10.WAV", "notes.wav.txt" })
         writeAudio (takes.getChildFile (name), wav, makeTestSignal (1, 2400, 48000.0), 48000.0, 16);
 
-    // The README's example, from the folder holding "takes": relative pattern, relative --out-dir.
+    // The man page's example, from the folder holding "takes": relative pattern, relative --out-dir.
     const auto previous = juce::File::getCurrentWorkingDirectory();
     ASSERT_TRUE (home.folder().setAsCurrentWorkingDirectory());
     const auto all = render ({ "takes\\*.wav", "--out-dir", "rendered" });

@@ -46,6 +46,27 @@ namespace WindowSupport
         return {};
     }
 
+    bool isMapped (const juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+        if (peer == nullptr)
+            return false;
+
+       #if JUCE_LINUX
+        // A connection of its own: the framework's is not for outside callers.
+        auto* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return false;
+        XWindowAttributes attributes;
+        const bool viewable = XGetWindowAttributes (display, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(), &attributes) != 0
+                              && attributes.map_state == IsViewable;
+        XCloseDisplay (display);
+        return viewable;
+       #else
+        return true;
+       #endif
+    }
+
     // The framework's runDispatchLoop can run only once per process: its quit flag stays set.
     // This repeats the step that loop is made of, waiting for each message, until the time is up.
     void runMessageLoop (int milliseconds)

@@ -2,6 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
+namespace juce
+{
+    class Component;
+}
+
 // What a process needs before it puts a window on the X display. JUCE 7 shows no window on a
 // display without a window manager, and Xlib ends the whole process instead of reporting it.
 namespace WindowSupport
@@ -11,6 +16,10 @@ namespace WindowSupport
     // may name a window the window manager has just destroyed (a closed dialog's frame), and
     // Xlib's default handler would end the process for it.
     juce::String problem();
+
+    // Whether the X server shows the component's window yet: the window manager maps a new window
+    // in its own time. Elsewhere, whether the component has a window.
+    bool isMapped (const juce::Component& window);
 
     // Runs the message loop, which also drives the plug-ins' own events, for a while.
     // Call it on the message thread.

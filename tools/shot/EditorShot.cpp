@@ -10,12 +10,28 @@
 
 namespace
 {
-    // Long enough for the window to be mapped and painted and for the editor's 30 Hz timer
-    // to have run many times.
+    // Once the window is mapped: long enough for it to be painted and for the editor's 30 Hz
+    // timer to have run many times.
     constexpr int runTimeMs = 1000;
+
+    // A window manager on a loaded machine can take seconds to map a new window; only a broken
+    // display takes this long.
+    constexpr int longestMapWaitMs = 30000;
 
     // Near the top left, clear of the pointer, which rests at the centre of a fresh display.
     const juce::Point<int> windowPosition { 40, 40 };
+
+    bool waitUntilMapped (const juce::Component& window)
+    {
+        constexpr int checkEveryMs = 20;
+        for (int waited = 0; waited < longestMapWaitMs; waited += checkEveryMs)
+        {
+            if (WindowSupport::isMapped (window))
+                return true;
+            WindowSupport::runMessageLoop (checkEveryMs);
+        }
+        return false;
+    }
 
     // With --hold-until: runs the window until the file exists; false if it never does.
     bool holdUntilExists (const juce::File& file)
@@ -67,6 +83,7 @@ juce::String takeEditorShot (const ShotOptions& options)
         // Titled, so that other programs find it; with --hold-until not kept on top, so that the
         // menus and dialogs they open show above it.
         EditorWindow window (*editor, windowPosition, plugin.getName(), ! options.holdUntil);
+        const bool mapped = waitUntilMapped (window);
         WindowSupport::runMessageLoop (runTimeMs);
         if (options.resizeTo)
         {
@@ -75,11 +92,12 @@ juce::String takeEditorShot (const ShotOptions& options)
         }
 
         const auto area = window.screenArea();
-        if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
+        if (! mapped || area.isEmpty())
+            error = "the editor's window did not appear on the display";
+        else if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
             error = options.holdUntil->getFullPathName() + " did not appear within a minute";
         else
-            error = area.isEmpty() ? "the editor's window did not appear on the display"
-                                   : ScreenGrab::savePng (area, options.output);
+            error = ScreenGrab::savePng (area, options.output);
     }
 
     // A host stops the audio and closes the window before it removes the plug-in.

@@ -1,4 +1,4 @@
-#include "processor/MessageThreadSleep.h"
+#include "platform/MessageThreadSleep.h"
 
 #if JUCE_LINUX || JUCE_BSD
 

@@ -4,15 +4,20 @@
 
 #include <memory>
 
-// JUCE's VST3 and LV2 clients on Linux dispatch the plug-in's messages on a thread of their own
-// while no host run loop does it (no editor attached), and that thread looks for work every
-// millisecond. One MessageThreadSleep per module (shared by its instances through a
-// SharedResourcePointer) makes it sleep until there is work instead: a file descriptor that stays
-// ready puts a call into each of the thread's dispatch rounds, and that call waits in poll() on
-// the event loop's other descriptors (the message queue, the X connection) for at most
+// What JUCE does: JUCE 7.0.5's VST3 and LV2 clients on Linux dispatch the plug-in's messages on a
+// thread of their own while no host run loop does it (no editor attached), and that thread looks
+// for work every millisecond.
+// Why it matters: about 1 % of a core for nothing in every project that holds the plug-in, for
+// as long as its editor is closed.
+// What this does: one MessageThreadSleep per module (shared by its instances through a
+// SharedResourcePointer) makes the thread sleep until there is work instead: a file descriptor
+// that stays ready puts a call into each of the thread's dispatch rounds, and that call waits in
+// poll() on the event loop's other descriptors (the message queue, the X connection) for at most
 // wakeIntervalMs, which also bounds how long a host waits when it stops the thread. When a host's
 // run loop dispatches instead, the descriptor goes quiet and checks once a second whether the
 // plug-in's thread is back. Nothing changes in JUCE; elsewhere this does nothing.
+// When it can go: with a JUCE whose plug-in message thread waits for its messages (JUCE 7.0.5's
+// polls; check the client's MessageThread::run before dropping this).
 class MessageThreadSleep
 {
 public:

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a build tree's CTest tests in two passes: first every test but the desktop ones, side by
+# side and with no X display at all; then the desktop tests (real windows, screenshots, typed
+# keys, counted wake-ups), one at a time, on a private display (scripts/with-display.sh).
+#   scripts/ctest.sh TREE [CTEST_ARGUMENT...]
+# The arguments narrow both passes (-R, -L, ...). A pass with nothing to run is left out; a run
+# with nothing at all to run fails. Both passes run even when the first fails.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$1"
+shift
+
+# selected <ctest arguments...>: how many tests they select.
+selected() { ctest -N "$@" | sed -n 's/^Total Tests: //p'; }
+
+others=(-LE desktop "$@")
+desktop=(-L desktop "$@")
+others_count=$(selected "${others[@]}")
+desktop_count=$(selected "${desktop[@]}")
+if ((others_count + desktop_count == 0)); then
+    echo "ctest.sh: no tests in $PWD match ${*:-(no arguments)}" >&2
+    exit 1
+fi
+
+status=0
+if ((others_count > 0)); then
+    echo "-- $others_count tests without a display"
+    env -u DISPLAY ctest --output-on-failure -j"$(nproc)" "${others[@]}" || status=1
+fi
+if ((desktop_count > 0)); then
+    echo "-- $desktop_count desktop tests, one at a time on a private X display"
+    "$root/scripts/with-display.sh" ctest --output-on-failure "${desktop[@]}" || status=1
+fi
+exit "$status"
