@@ -123,14 +123,19 @@ Function .onSelChange
     Call NameTheNextStep
 FunctionEnd
 
-; The page before copying says Install on its button: the components page when the folder page
-; is skipped.
+; The page before copying says Install on its button and in its text: the components page when
+; the folder page is skipped.
+!define KRUMB_COMPONENTS_TEXT "Check the components you want to install and uncheck the components you don't want to install."
 Function NameTheNextStep
     GetDlgItem $0 $HWNDPARENT 1
+    FindWindow $1 "#32770" "" $HWNDPARENT
+    GetDlgItem $1 $1 1006 ; the page's text above the list
     ${If} ${SectionIsSelected} ${SectionRenderer}
         SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^NextBtn)"
+        SendMessage $1 ${WM_SETTEXT} 0 "STR:${KRUMB_COMPONENTS_TEXT} Click Next to continue."
     ${Else}
         SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^InstallBtn)"
+        SendMessage $1 ${WM_SETTEXT} 0 "STR:${KRUMB_COMPONENTS_TEXT} Click Install to start the installation."
     ${EndIf}
 FunctionEnd
 

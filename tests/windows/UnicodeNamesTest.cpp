@@ -28,9 +28,24 @@ namespace
     // row of the console, trailing spaces left out.
     juce::StringArray shownInAConsole (const juce::StringArray& args)
     {
+        // This process's own standard handles, which AllocConsole replaces, are put back after.
+        const DWORD standard[] { STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE };
+        HANDLE own[3] {};
+        for (int i = 0; i < 3; ++i)
+            own[i] = GetStdHandle (standard[i]);
+        const auto restore = [&]
+        {
+            FreeConsole();
+            for (int i = 0; i < 3; ++i)
+                SetStdHandle (standard[i], own[i]);
+        };
+
         FreeConsole();
         if (! AllocConsole())
+        {
+            restore();
             return { "(no console)" };
+        }
 
         SECURITY_ATTRIBUTES inherited { sizeof (SECURITY_ATTRIBUTES), nullptr, TRUE };
         const auto open = [&inherited] (const wchar_t* name)
@@ -68,7 +83,7 @@ namespace
         }
         CloseHandle (screen);
         CloseHandle (keyboard);
-        FreeConsole();
+        restore();
         return rows;
     }
 
