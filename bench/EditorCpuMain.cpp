@@ -5,15 +5,18 @@
 #include "Stopwatch.h"
 
 #include "desktop/EditorWindow.h"
+#include "editor/EditorScale.h"
 #include "desktop/WindowSupport.h"
 #include "host/BlockRenderer.h"
 #include "host/BundleLoader.h"
 #include "host/DemoLoop.h"
 #include "host/StoredScale.h"
+#include "hosting/Lv2Hosting.h"
 #include "process/TemporaryHome.h"
 #include "process/ThreadWakeUps.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -24,14 +27,15 @@
 namespace
 {
     const char* const usage =
-        "usage: krumb-editor-cpu [--plugin PATH] [--scale S] [--seconds N] [--runs N]\n"
+        "usage: krumb-editor-cpu [--plugin PATH] [--scale S] [--seconds N] [--runs N] [--lv2 PATH]\n"
         "\n"
         "Loads the Krumb VST3 bundle in a host process and measures the process's CPU time over N\n"
         "seconds (default 10): with the editor shown in a real window on the X display at scale S\n"
         "(default 1.3), with an empty window of the same size and with no window, each idle and with\n"
         "the demo loop playing through the plug-in in real time; also the CPU time of the threads\n"
         "the plug-in brought into the process. Prints the medians of the runs (default 3) in\n"
-        "percent of one core.\n";
+        "percent of one core. With --lv2, the same idle for that Krumb.lv2 bundle's editor, hosted as\n"
+        "LV2 hosts on Linux host it (idle calls 30 times a second, the UI scale factor S).\n";
 
     constexpr int blockSize = 512;
     constexpr int settleMs = 1500; // window mapped and painted, the mascot's first moves done
@@ -49,6 +53,7 @@ namespace
         int runs = 3;
         std::optional<Shown> measure; // set: run one measurement in this process
         bool playing = false;
+        std::optional<juce::File> lv2Bundle; // set: the LV2 editor, idle only
         juce::String error;
     };
 
@@ -76,6 +81,8 @@ namespace
                 else
                     options.measure = (Shown) shown;
             }
+            else if (argument == "--lv2" && hasValue)
+                options.lv2Bundle = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
             else if (argument == "--playing")
                 options.playing = true;
             else
@@ -116,6 +123,26 @@ namespace
 
         void timerCallback() override {}
     };
+
+    // Lets the window settle, then prints "<cpu seconds> <cpu seconds of pluginThreads> <cpu
+    // seconds of the message thread> <wall seconds>" over the measurement's length on stdout.
+    void runAndPrint (const Options& options, const std::set<pid_t>& pluginThreads)
+    {
+        WindowSupport::runMessageLoop (settleMs);
+
+        const auto cpuBefore = processCpuSeconds();
+        const auto pluginThreadsBefore = threadCpuSeconds (pluginThreads);
+        const std::set<pid_t> messageThread { getpid() }; // this, the main thread
+        const auto messageThreadBefore = threadCpuSeconds (messageThread);
+        const auto start = std::chrono::steady_clock::now();
+        WindowSupport::runMessageLoop (options.seconds * 1000);
+        const auto cpu = processCpuSeconds() - cpuBefore;
+        const auto pluginThreadsCpu = threadCpuSeconds (pluginThreads) - pluginThreadsBefore;
+        const auto messageThreadCpu = threadCpuSeconds (messageThread) - messageThreadBefore;
+        const auto wall = nanosecondsSince (start) * 1e-9;
+
+        std::printf ("%.6f %.6f %.6f %.6f\n", cpu, pluginThreadsCpu, messageThreadCpu, wall);
+    }
 
     // One measurement in this process: prints "<cpu seconds> <cpu seconds of the threads the
     // plug-in brought> <wall seconds>" on stdout; returns the exit code.
@@ -165,22 +192,56 @@ namespace
         if (options.playing)
             player = std::make_unique<DemoLoopPlayer> (plugin, blockSize);
 
-        WindowSupport::runMessageLoop (settleMs);
-
-        const auto cpuBefore = processCpuSeconds();
-        const auto pluginThreadsBefore = threadCpuSeconds (pluginThreads);
-        const auto start = std::chrono::steady_clock::now();
-        WindowSupport::runMessageLoop (options.seconds * 1000);
-        const auto cpu = processCpuSeconds() - cpuBefore;
-        const auto pluginThreadsCpu = threadCpuSeconds (pluginThreads) - pluginThreadsBefore;
-        const auto wall = nanosecondsSince (start) * 1e-9;
+        runAndPrint (options, pluginThreads);
 
         player.reset();
         window.reset();
         editor.reset(); // before the plug-in, as a host closes the window before removing the plug-in
         plugin.releaseResources();
+        return 0;
+    }
 
-        std::printf ("%.6f %.6f %.6f\n", cpu, pluginThreadsCpu, wall);
+    // The same for the LV2 bundle's editor, idle: its plug-in instantiated and activated, the
+    // editor made once its window shows.
+    int measureLv2 (const Options& options, Shown shown)
+    {
+        if (const auto problem = WindowSupport::problem(); problem.isNotEmpty() && shown != Shown::nothing)
+        {
+            std::cerr << "krumb-editor-cpu: " << problem << '\n';
+            return 1;
+        }
+
+        HostTimer hostTimer;
+        const auto hostThreads = ThreadWakeUps::threadsOfThisProcess();
+        Lv2Hosting::Plugin plugin (*options.lv2Bundle);
+        if (plugin.getError().isNotEmpty())
+        {
+            std::cerr << "krumb-editor-cpu: " << plugin.getError() << '\n';
+            return 1;
+        }
+        const auto pluginThreads = ThreadWakeUps::threadsSince (hostThreads);
+
+        // The empty window stands where the editor would, at the editor's size at that scale.
+        juce::Component empty;
+        using namespace EditorScale;
+        empty.setSize (juce::roundToInt (windowWidth (1.0f) * options.scale), juce::roundToInt (windowHeight (1.0f) * options.scale));
+        std::unique_ptr<Lv2Hosting::Editor> editor;
+        if (shown == Shown::editor)
+            editor = std::make_unique<Lv2Hosting::Editor> (plugin, 30, (float) options.scale);
+
+        std::unique_ptr<EditorWindow> window;
+        if (shown != Shown::nothing)
+            window = std::make_unique<EditorWindow> (editor != nullptr ? (juce::Component&) *editor : empty, windowPosition);
+
+        runAndPrint (options, pluginThreads);
+        if (editor != nullptr && editor->getError().isNotEmpty())
+        {
+            std::cerr << "krumb-editor-cpu: " << editor->getError() << '\n';
+            return 1;
+        }
+
+        window.reset();
+        editor.reset();
         return 0;
     }
 
@@ -189,6 +250,7 @@ namespace
     {
         double process = 0.0;
         double pluginThreads = 0.0; // those that appeared when the plug-in was loaded and prepared
+        double messageThread = 0.0; // the host's message thread, which runs its window (a DAW's GUI thread)
     };
 
     // Runs one measurement in a child process; nothing if it failed.
@@ -199,6 +261,8 @@ namespace
                                     "--scale", juce::String (options.scale), "--seconds", juce::String (options.seconds) };
         if (playing)
             command.add ("--playing");
+        if (options.lv2Bundle)
+            command.addArray ({ "--lv2", options.lv2Bundle->getFullPathName() });
 
         juce::ChildProcess child;
         if (! child.start (command, juce::ChildProcess::wantStdOut))
@@ -207,23 +271,26 @@ namespace
         const auto output = child.readAllProcessOutput();
         child.waitForProcessToFinish (60000);
         const auto values = juce::StringArray::fromTokens (output.trim(), " ", "");
-        const auto wall = values[2].getDoubleValue();
-        if (child.getExitCode() != 0 || values.size() != 3 || wall <= 0.0)
+        const auto wall = values[3].getDoubleValue();
+        if (child.getExitCode() != 0 || values.size() != 4 || wall <= 0.0)
             return {};
 
-        return Load { 100.0 * values[0].getDoubleValue() / wall, 100.0 * values[1].getDoubleValue() / wall };
+        return Load { 100.0 * values[0].getDoubleValue() / wall, 100.0 * values[1].getDoubleValue() / wall,
+                      100.0 * values[2].getDoubleValue() / wall };
     }
 
     int report (const Options& options)
     {
-        std::printf ("\n== Editor in a real window: CPU time of the host process over %d s, editor at scale %.1f,\n"
+        std::printf ("\n== %s editor in a real window: CPU time of the host process over %d s, editor at scale %.1f,\n"
                      "   in percent of one core; median of %d runs, each a process of its own\n\n",
-                     options.seconds, options.scale, options.runs);
+                     options.lv2Bundle ? "LV2" : "VST3", options.seconds, options.scale, options.runs);
 
         // Runs alternate between the cases, so a change in the machine's load spreads over all of them.
+        // The LV2 host plays nothing.
+        const auto playingCases = options.lv2Bundle ? std::vector<bool> { false } : std::vector<bool> { false, true };
         std::map<std::pair<bool, Shown>, std::vector<Load>> samples;
         for (int run = 0; run < options.runs; ++run)
-            for (const bool playing : { false, true })
+            for (const bool playing : playingCases)
                 for (const auto shown : { Shown::nothing, Shown::emptyWindow, Shown::editor })
                 {
                     const auto load = measureInChild (options, shown, playing);
@@ -252,12 +319,16 @@ namespace
                      median (false, Shown::nothing, &Load::pluginThreads));
         std::printf ("open editor, idle (no audio):                %6.2f%%  (process with the window minus without)\n",
                      editorCost (false, Shown::nothing));
-        std::printf ("open editor, demo loop playing:              %6.2f%%\n\n", editorCost (true, Shown::nothing));
+        std::printf ("open editor, idle, the host's message thread: %5.2f%%  (with the window minus without)\n",
+                     median (false, Shown::editor, &Load::messageThread) - median (false, Shown::nothing, &Load::messageThread));
+        if (! options.lv2Bundle)
+            std::printf ("open editor, demo loop playing:              %6.2f%%\n", editorCost (true, Shown::nothing));
+        std::printf ("\n");
 
         std::printf ("%-18s %9s %9s %9s %9s | %9s %9s\n", "", "nothing", "plug-in", "empty", "editor",
                      "editor-", "editor-");
         std::printf ("%-18s %9s %9s %9s %9s | %9s %9s\n", "", "shown", "threads", "window", "window", "nothing", "empty");
-        for (const bool playing : { false, true })
+        for (const bool playing : playingCases)
             std::printf ("%-18s %8.2f%% %8.2f%% %8.2f%% %8.2f%% | %8.2f%% %8.2f%%\n",
                          playing ? "demo loop playing" : "idle (no audio)",
                          median (playing, Shown::nothing, &Load::process),
@@ -289,6 +360,13 @@ int main (int argc, char* argv[])
 
     if (! options.measure)
         return report (options);
+
+    if (options.lv2Bundle)
+    {
+        TemporaryHome home;
+        juce::ScopedJuceInitialiser_GUI juce;
+        return measureLv2 (options, *options.measure);
+    }
 
     // The editor installs the factory presets into the home folder: a private one, not the user's.
     TemporaryHome home;

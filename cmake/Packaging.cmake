@@ -30,12 +30,20 @@ install(TARGETS krumb-render RUNTIME DESTINATION bin)
 # Stripped as Debian strips its binaries (the symbols and the compiler's notes go); CPack's own
 # stripping reaches only installed targets, not the bundles' modules.
 install(CODE [[
+    # execute_process, stopping the install when the command fails.
+    function(krumb_install_run)
+        execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "${ARGN} failed: ${result}")
+        endif()
+    endfunction()
+]])
+install(CODE [[
     if(CMAKE_INSTALL_DO_STRIP)
         set(prefix "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
         file(GLOB_RECURSE binaries "${prefix}/lib/vst3/*.so" "${prefix}/lib/lv2/*.so")
         foreach(binary IN LISTS binaries ITEMS "${prefix}/bin/krumb-render")
-            execute_process(COMMAND strip --remove-section=.comment --remove-section=.note --strip-unneeded "${binary}"
-                            COMMAND_ERROR_IS_FATAL ANY)
+            krumb_install_run(strip --remove-section=.comment --remove-section=.note --strip-unneeded "${binary}")
         endforeach()
     endif()
 ]])
@@ -43,11 +51,19 @@ install(CODE [[
 # Debian keeps man pages and changelogs compressed, without a time stamp in the gzip header.
 install(CODE "
     file(MAKE_DIRECTORY \"${KRUMB_PACKAGE_STAGING}\")
-    execute_process(COMMAND gzip -9nc \"${KRUMB_MAN_PAGE}\" OUTPUT_FILE \"${KRUMB_PACKAGE_STAGING}/krumb-render.1.gz\" COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND gzip -9nc \"${KRUMB_DOCS_DIR}/changelog\" OUTPUT_FILE \"${KRUMB_PACKAGE_STAGING}/changelog.gz\" COMMAND_ERROR_IS_FATAL ANY)
+    krumb_install_run(gzip -9nc \"${KRUMB_MAN_PAGE}\" OUTPUT_FILE \"${KRUMB_PACKAGE_STAGING}/krumb-render.1.gz\")
+    krumb_install_run(gzip -9nc \"${KRUMB_DOCS_DIR}/changelog\" OUTPUT_FILE \"${KRUMB_PACKAGE_STAGING}/changelog.gz\")
 ")
 install(FILES ${KRUMB_PACKAGE_STAGING}/krumb-render.1.gz DESTINATION share/man/man1)
 install(FILES ${KRUMB_DOCS_DIR}/copyright ${KRUMB_PACKAGE_STAGING}/changelog.gz DESTINATION share/doc/krumb)
+# The portable build (cmake/linux-portable.cmake) links libpng and zlib statically on purpose,
+# and carries the copyright files of every library it compiles in.
+if(KRUMB_PORTABLE)
+    install(FILES ${KRUMB_DOCS_DIR}/portable.lintian-overrides DESTINATION share/lintian/overrides RENAME krumb
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    install(DIRECTORY ${KRUMB_STATIC_PREFIX}/share/licences/ DESTINATION share/doc/krumb/embedded
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME krumb)

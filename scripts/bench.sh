@@ -4,7 +4,8 @@
 # Sections: engine, staged, bit-exact, over-time, memory, host-memory, editor (in process,
 # krumb-bench), host-path (the bundle rendered by krumb-render, timed by hyperfine) and idle (what
 # the bundle costs a host process while nothing plays or with its editor open in a real window on a
-# private X display, krumb-editor-cpu); none given runs them all.
+# private X display, krumb-editor-cpu: the VST3, then the LV2 at the UI scale factor 2 a host at
+# 200 % interface scale hands it); none given runs them all.
 # Figures are only meaningful on a quiet machine: the load average is printed first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +14,7 @@ build="${KRUMB_BUILD_DIR:-$root/build}"
 bench="$build/bench/krumb-bench"
 render="$build/tools/krumb-render"
 bundle=$(bundle_path "$build" VST3)
+lv2_bundle=$(bundle_path "$build" LV2)
 editor_cpu="$build/bench/krumb-editor-cpu"
 
 sections=()
@@ -59,4 +61,5 @@ fi
 
 if wants idle; then
     "$root/scripts/with-display.sh" "$editor_cpu" --plugin "$bundle"
+    "$root/scripts/with-display.sh" "$editor_cpu" --plugin "$bundle" --lv2 "$lv2_bundle" --scale 2
 fi

@@ -39,6 +39,14 @@ quietly() {
     "$@" >"$log" 2>&1 || failed "$log" "$what"
 }
 
+# step <log> <what> <command...>: says what it does and runs it quietly.
+step() {
+    local log=$1 what=$2
+    shift 2
+    echo "   $what (log: $log)"
+    quietly "$log" "$what" "$@"
+}
+
 # configure_tree <tree> <cmake options...>: configures a build tree of the checkout; the output
 # stays in <tree>/configure.log.
 configure_tree() {

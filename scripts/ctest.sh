@@ -2,19 +2,26 @@
 # Runs a build tree's CTest tests in two passes: first every test but the desktop ones, side by
 # side and with no X display at all; then the desktop tests (real windows, screenshots, typed
 # keys, counted wake-ups), one at a time, on a private display (scripts/with-display.sh).
-#   scripts/ctest.sh TREE [CTEST_ARGUMENT...]
-# The arguments narrow both passes (-R, -L, ...). A pass with nothing to run is left out; a run
+#   scripts/ctest.sh TREE [--leave-out LABEL] [CTEST_ARGUMENT...]
+# The arguments narrow both passes (-R, -L, ...); --leave-out runs none of the tests whose labels
+# match LABEL (a regular expression, as for -LE: CTest excludes only a test that matches every
+# -LE given, so this one joins the passes' own). A pass with nothing to run is left out; a run
 # with nothing at all to run fails. Both passes run even when the first fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$1"
 shift
+leave_out=
+if [[ ${1:-} == --leave-out ]]; then
+    leave_out=$2
+    shift 2
+fi
 
 # selected <ctest arguments...>: how many tests they select.
 selected() { ctest -N "$@" | sed -n 's/^Total Tests: //p'; }
 
-others=(-LE desktop "$@")
-desktop=(-L desktop "$@")
+others=(-LE "desktop${leave_out:+|$leave_out}" "$@")
+desktop=(-L desktop ${leave_out:+-LE "$leave_out"} "$@")
 others_count=$(selected "${others[@]}")
 desktop_count=$(selected "${desktop[@]}")
 if ((others_count + desktop_count == 0)); then
@@ -25,7 +32,8 @@ fi
 status=0
 if ((others_count > 0)); then
     echo "-- $others_count tests without a display"
-    env -u DISPLAY ctest --output-on-failure -j"$(nproc)" "${others[@]}" || status=1
+    # JUCE connects to ":0" when DISPLAY is unset: "none" names no display at all.
+    DISPLAY=none ctest --output-on-failure -j"$(nproc)" "${others[@]}" || status=1
 fi
 if ((desktop_count > 0)); then
     echo "-- $desktop_count desktop tests, one at a time on a private X display"

@@ -9,6 +9,8 @@
 #   docs        the README's pictures (ImageMagick, sox, gnuplot, a private X display)
 #   bench       the benchmarks (hyperfine, a private X display)
 #   windows     the Windows cross-build: MinGW-w64, NSIS, Wine, GoogleTest's sources
+#   portable    the portable Linux build: debootstrap for its Debian 11 root, the release files'
+#               tools and their checks (xz, binutils' readelf and objdump, the package's tools)
 #   scripts/setup.sh --deb-src   adds a deb-src entry for the machine's Debian archive, if none
 set -euo pipefail
 
@@ -65,6 +67,7 @@ for group in build "$@"; do
         package) packages+=(dpkg-dev file lintian) ;;
         docs) packages+=(imagemagick sox gnuplot-nox "${display[@]}") ;;
         bench) packages+=(hyperfine "${display[@]}") ;;
+        portable) packages+=(debootstrap xz-utils binutils dpkg-dev file lintian) ;;
         # The installer's test answers its dialog boxes with xdotool on the display.
         windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev nsis wine wine64 libgtest-dev libgmock-dev "${display[@]}" xdotool) ;;
         *) echo "setup: unknown group '$group'" >&2; exit 2 ;;

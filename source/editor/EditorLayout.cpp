@@ -1,6 +1,7 @@
 #include "KrumbAudioProcessorEditor.h"
 
 #include "editor/EditorScale.h"
+#include "platform/CoverParent.h"
 #include "processor/KrumbAudioProcessor.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
@@ -55,9 +56,12 @@ namespace
 
 void KrumbAudioProcessorEditor::resized()
 {
-    const float scale = EditorScale::limited ((float) getWidth() / (float) EditorScale::canvasWidth);
+    const auto placement = EditorScale::placementIn (getWidth(), getHeight());
+    const float scale = placement.scale;
     processorRef.uiScale.store (scale);
     currentScale = scale;
+    pictureOrigin = placement.origin;
+    backgroundBeyondPicture = placement.beyondPicture;
 
     presetPill.setBounds (Canvas::presetPill);
     sectionPanel.setBounds (Canvas::sectionPanel);
@@ -100,12 +104,17 @@ void KrumbAudioProcessorEditor::resized()
     // Everything but the resize handle is laid out on the canvas and scaled as one picture.
     for (auto* child : getChildren())
         if (child != cornerResizer.get())
-            child->setTransform (juce::AffineTransform::scale (scale));
+            child->setTransform (pictureTransform());
 
     // The handle keeps its size in real pixels at every scale.
     constexpr int handleSize = 16;
     if (cornerResizer != nullptr)
         cornerResizer->setBounds (getWidth() - handleSize, getHeight() - handleSize, handleSize, handleSize);
+}
+
+void KrumbAudioProcessorEditor::parentSizeChanged()
+{
+    CoverParent::apply (*this);
 }
 
 // Nothing the editor itself draws ever moves, so it is drawn once per size and copied after that:
@@ -115,10 +124,27 @@ void KrumbAudioProcessorEditor::paint (juce::Graphics& g)
     backdrop.paint (g, getWidth(), getHeight(), [this] (juce::Graphics& picture) { paintBackdrop (picture); });
 }
 
+juce::AffineTransform KrumbAudioProcessorEditor::pictureTransform() const
+{
+    return juce::AffineTransform::scale (currentScale).translated (pictureOrigin.toFloat());
+}
+
 void KrumbAudioProcessorEditor::paintBackdrop (juce::Graphics& g) const
 {
     using EditorScale::canvasWidth, EditorScale::canvasHeight;
-    g.addTransform (juce::AffineTransform::scale (currentScale));
+
+    // A window larger than the picture is the background all over: the gradient runs from the
+    // picture's top to its bottom and keeps its end colours above and below.
+    if (backgroundBeyondPicture)
+    {
+        const float pictureTop = (float) pictureOrigin.y, pictureBottom = pictureTop + (float) canvasHeight * currentScale;
+        g.setGradientFill (juce::ColourGradient (Palette::backgroundTop, 0.0f, pictureTop, Palette::backgroundBottom, 0.0f, pictureBottom, false));
+        g.fillAll();
+    }
+
+    g.addTransform (pictureTransform());
+    if (backgroundBeyondPicture)
+        g.reduceClipRegion (0, 0, canvasWidth, canvasHeight); // the specks at its edges end there too
 
     g.setGradientFill (juce::ColourGradient (Palette::backgroundTop, 0.0f, 0.0f,
                                              Palette::backgroundBottom, 0.0f, (float) canvasHeight, false));

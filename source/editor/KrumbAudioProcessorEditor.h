@@ -28,6 +28,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void parentSizeChanged() override; // the editor covers the host's window (CoverParent)
 
 private:
     friend struct KrumbEditorProbe; // white-box access for the unit tests
@@ -62,6 +63,9 @@ private:
 
     // The background, specks, header texts and lower panel, drawn on the canvas at currentScale.
     void paintBackdrop (juce::Graphics& g) const;
+
+    // From the canvas to the window: the scale, then the picture's place in a window of another shape.
+    juce::AffineTransform pictureTransform() const;
 
     // Preset bar
     void rebuildPresetList();
@@ -125,6 +129,8 @@ private:
     juce::Random mascotRandom;
 
     float currentScale = 1.0f;
+    juce::Point<int> pictureOrigin; // the canvas's top left in the window
+    bool backgroundBeyondPicture = false; // the window is larger than the picture
     CachedPicture backdrop; // what paintBackdrop draws, at the current size
     std::unique_ptr<juce::ResizableCornerComponent> cornerResizer;
     FocusRing focusRing; // last: it lets go of the controls before they go

@@ -64,7 +64,7 @@ void GlitchEngine::prepare (double newSampleRate, int maxBlockSize)
 
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     blockCapacity = std::max (64, maxBlockSize);
-    captureBuffer.resize ((size_t) std::max (1, (int) sampleRate));
+    captureBuffer.resize ((size_t) std::max (1, (int) (sampleRate * captureSeconds)));
 
     computeCoefficients();
 

@@ -53,6 +53,25 @@ public:
     float gain = 0.0f;
     bool bypassed = false;
 
+    // The recording the slices are read from holds this long a stretch of the input.
+    static constexpr double captureSeconds = 1.0;
+
+    // How long the output can go on after the input stops: the tail the processor reports. With
+    // the input silent, an output sample is the wet voice levelled by the mix and gain smoothers,
+    // soft-clipped and faded by the bypass amount; a zero voice comes out as exact silence
+    // whatever their state, so they and the clipper add no time. The voice has two parts:
+    // - the slices read nothing but the recording. Silence overwrites the last input sample one
+    //   capture length later, and from then on every read, and tanh of it, is 0. The longest slice
+    //   (just under 220 ms), the most repeats (13 passes; at twist near 2/3 and repeat 1 the passes
+    //   of one slice can last 1.2 s) and the slowest rate (0.5, whose passes last as long as at
+    //   rate 1) only decide which part of that second is heard, never how long after it.
+    // - the air band, the input's 5.5 kHz high-pass, rings on after the input: the tail of its
+    //   impulse response, for a full-scale input on the loudest wet path (air 1, x 1.4, +12 dB),
+    //   is below -96 dBFS within 1.3 ms at 16 kHz and above and within 0.24 s at 11.025 kHz
+    //   (below 11 kHz the band is empty), inside the second.
+    // So the output is below -96 dBFS one capture length after the input's last sample.
+    static constexpr double longestRingOutSeconds = captureSeconds;
+
     double sampleRate = 44100.0;
     bool prepared = false;
     int blockCapacity = 0;

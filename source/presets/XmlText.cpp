@@ -24,9 +24,9 @@ namespace XmlText
             return true;
         }
 
-        // A character reference ("&#65;" or "&#x41;") must be closed by ';' and name a Unicode
-        // code point: the parser steps over the end of the text after an unclosed "&#x", and
-        // turns a number above 0x10FFFF into malformed UTF-8.
+        // A character reference ("&#65;" or "&#x41;") must be closed by ';' and name a character
+        // XML allows: the parser steps over the end of the text after an unclosed "&#x", and
+        // turns a number above 0x10FFFF or a UTF-16 surrogate into malformed UTF-8.
         bool isWellFormedCharacterReference (const char* text, size_t available)
         {
             const bool hex = available > 2 && (text[2] == 'x' || text[2] == 'X');
@@ -43,7 +43,23 @@ namespace XmlText
                 value = value * (hex ? 16 : 10) + digit;
             }
 
-            return i < available && i > (hex ? 3u : 2u) && value <= 0x10ffff;
+            return i < available && i > (hex ? 3u : 2u) && value > 0 && value <= 0x10ffff
+                && ! (value >= 0xd800 && value <= 0xdfff);
+        }
+
+        // Any other reference must be one of XML's five: the parser hands an unknown one back as
+        // its own text, and parses that as markup when it starts with '<', past the end of the
+        // text if it holds an unclosed "&#x" (its ';' ended the unknown reference).
+        bool isPredefinedEntity (const char* text, size_t available)
+        {
+            for (const auto* name : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+            {
+                const auto length = std::strlen (name);
+                if (available > length && juce::CharPointer_ASCII (text + 1).compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), (int) length) == 0)
+                    return true;
+            }
+
+            return false;
         }
     }
 
@@ -108,9 +124,13 @@ namespace XmlText
         int tags = 0;
         for (size_t i = 0; i < length; ++i)
         {
-            if (text[i] == '&' && i + 1 < length && text[i + 1] == '#'
-                && ! isWellFormedCharacterReference (text + i, length - i))
-                return false;
+            if (text[i] == '&')
+            {
+                const bool characterReference = i + 1 < length && text[i + 1] == '#';
+                if (! (characterReference ? isWellFormedCharacterReference (text + i, length - i)
+                                          : isPredefinedEntity (text + i, length - i)))
+                    return false;
+            }
 
             if (text[i] != '<')
                 continue;

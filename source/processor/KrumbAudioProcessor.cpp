@@ -92,7 +92,7 @@ void KrumbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     activityLevel.store (engine.envelope, std::memory_order_relaxed);
 }
 
-double KrumbAudioProcessor::getTailLengthSeconds() const { return 0.25; }
+double KrumbAudioProcessor::getTailLengthSeconds() const { return GlitchEngine::longestRingOutSeconds; }
 bool KrumbAudioProcessor::acceptsMidi() const { return false; }
 bool KrumbAudioProcessor::producesMidi() const { return false; }
 juce::AudioProcessorParameter* KrumbAudioProcessor::getBypassParameter() const { return bypassParameter; }

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "support/FramedPicture.h"
 #include "support/PostedCalls.h"
 #include "ui/Palette.h"
 
@@ -125,6 +126,60 @@ TEST_F (EditorFixture, BackdropCopiedFromItsCacheIsTheDrawingItself)
                     differing += drawn.getPixelAt (x, y) != copied.getPixelAt (x, y) ? 1 : 0;
             EXPECT_EQ (differing, 0) << width << " x " << height << " at density " << density;
         }
+}
+
+// A host may give the window any size, beyond the scale limits or of another shape: the picture
+// goes to its largest or smallest scale (or the one the height allows), centred, and the rest of
+// the window is the background, with the grip in the real corner. Places worked out by hand:
+// 1000 x 900 holds the 725 x 653 picture at (137, 123); 1000 x 400 the picture at 400/502,
+// 445 x 400, at (277, 0); 250 x 200 the smallest one, 335 x 301, from its top left.
+TEST_F (EditorFixture, AWindowOfAnySizeIsTheEditorAllOver)
+{
+    struct Case { int width, height; FramedPicture::Placement placement; };
+    for (const auto& c : { Case { 1000, 900, { 1.3f, { 137, 123 } } },
+                           Case { 1000, 400, { 400.0f / 502.0f, { 277, 0 } } },
+                           Case { 250, 200, { 0.6f, { 0, 0 } } } })
+    {
+        const auto size = juce::String (c.width) + " x " + juce::String (c.height);
+        auto editor = openEditor();
+        editor->setSize (c.width, c.height);
+        const auto window = render (*editor, "framed-" + juce::String (c.width) + "x" + juce::String (c.height));
+
+        EXPECT_FLOAT_EQ (processor.uiScale.load(), c.placement.scale) << size;
+        EXPECT_TRUE (FramedPicture::backgroundAllAround (window, c.placement)) << size;
+        EXPECT_TRUE (FramedPicture::pictureInPlace (window, c.placement)) << size;
+        EXPECT_TRUE (FramedPicture::gripInTheCorner (window, c.placement)) << size;
+    }
+}
+
+// JUCE's LV2 client holds the editor to its size limits in a window of any size; the editor takes
+// the whole window all the same.
+TEST_F (EditorFixture, ThePluginWindowIsCoveredWhateverSizeItIsGiven)
+{
+    // The plug-in window of JUCE's LV2 client, as LV2UIInstance::resized sizes the editor.
+    struct ClientWindow : juce::Component
+    {
+        void resized() override
+        {
+            if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (getChildComponent (0)))
+                editor->setBoundsConstrained (getLocalBounds());
+        }
+    };
+
+    auto editor = openEditor();
+    ClientWindow window;
+    window.addAndMakeVisible (*editor);
+    for (auto [width, height] : { std::pair { 1000, 900 }, std::pair { 200, 150 }, std::pair { 558, 502 } })
+    {
+        window.setSize (width, height);
+        EXPECT_EQ (editor->getBounds(), window.getLocalBounds()) << width << " x " << height;
+    }
+
+    // At a host's 200 % interface scale the editor's units are two pixels.
+    editor->setScaleFactor (2.0f);
+    window.setSize (1000, 900);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 500, 450));
+    window.removeChildComponent (editor.get());
 }
 
 TEST_F (EditorFixture, BypassDimsThePanelAndMirrorsTheOnPill)

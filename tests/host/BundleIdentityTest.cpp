@@ -107,14 +107,14 @@ TEST (BundleIdentity, FactoryClassIdsCarryTheManufacturerAndPluginCodes)
     factory2->release();
 }
 
-TEST (BundleHostSettings, QuarterSecondTailAtAnyRateAndOneProgram)
+TEST (BundleHostSettings, OneSecondTailAtAnyRateAndOneProgram)
 {
     for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
     {
         auto plugin = loadBuiltBundle (sampleRate);
         ASSERT_NE (plugin, nullptr);
         ASSERT_TRUE (BlockRenderer::prepare (*plugin, 2, sampleRate, 512));
-        EXPECT_DOUBLE_EQ (plugin->getTailLengthSeconds(), 0.25) << sampleRate;
+        EXPECT_DOUBLE_EQ (plugin->getTailLengthSeconds(), 1.0) << sampleRate; // the tail in samples, over the rate
     }
 
     // One program, in the one program list the client offers, and no program-change parameter.

@@ -9,7 +9,10 @@
 
 juce::File builtBundle()
 {
-    return juce::File (KRUMB_BUNDLE_PATH);
+    // KRUMB_TEST_PLUGIN_ARTEFACTS names another build's artefacts folder (JUCE's layout) to test:
+    // the portable build's (tests/portable).
+    const auto artefacts = juce::SystemStats::getEnvironmentVariable ("KRUMB_TEST_PLUGIN_ARTEFACTS", {});
+    return artefacts.isEmpty() ? juce::File (KRUMB_BUNDLE_PATH) : juce::File (artefacts).getChildFile ("VST3/Krumb.vst3");
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltBundle (double sampleRate, int blockSize)

@@ -1,4 +1,5 @@
 #include "host/BundleTestSupport.h"
+#include "host/Lv2TestSupport.h"
 #include "support/ColourMatching.h"
 #include "support/CommandRun.h"
 #include "support/DesktopPatience.h"
@@ -46,19 +47,32 @@ namespace
     // The focus ring around the preset bar (canvas (174, 16, 210, 24)): its left end, 3 units out.
     const juce::Point<float> presetBarRing { 171.0f, 28.0f };
 
-    // krumb-editor-shot holding its window open until the test has worked it.
+    // The plug-in format the host window opens the editor of.
+    enum class Format { vst3, lv2 };
+
+    std::string formatName (const testing::TestParamInfo<Format>& info)
+    {
+        return info.param == Format::vst3 ? "Vst3" : "Lv2";
+    }
+
+    // krumb-editor-shot holding its window open until the test has worked it, writing the keys
+    // its own window receives to a file.
     class HeldWindow
     {
     public:
-        explicit HeldWindow (const juce::String& name)
-            : png (juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile ("keyboard-" + name + ".png")),
-              done (juce::File::createTempFile ("done"))
+        HeldWindow (const juce::String& name, Format format)
+            : png (juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile ("keyboard-" + name + (format == Format::lv2 ? "-lv2" : "") + ".png")),
+              done (juce::File::createTempFile ("done")),
+              hostKeys (juce::File::createTempFile ("keys"))
         {
             png.getParentDirectory().createDirectory();
             png.deleteFile();
-            started = program.start (juce::StringArray { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(),
-                                                         "--plugin", builtBundle().getFullPathName(),
-                                                         "--hold-until", done.getFullPathName() });
+            const auto plugin = format == Format::vst3 ? juce::StringArray { "--plugin", builtBundle().getFullPathName() }
+                                                       : juce::StringArray { "--lv2", builtLv2Bundle().getFullPathName() };
+            juce::StringArray command { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--hold-until", done.getFullPathName(),
+                                        "--keys-to", hostKeys.getFullPathName() };
+            command.addArray (plugin);
+            started = program.start (command);
         }
 
         ~HeldWindow()
@@ -66,6 +80,30 @@ namespace
             done.create();
             program.waitForProcessToFinish (desktopPatienceMs);
             done.deleteFile();
+            hostKeys.deleteFile();
+        }
+
+        // The keys the host's own window has received so far, as JUCE names them.
+        juce::StringArray keysTheHostHad() const
+        {
+            juce::StringArray lines;
+            hostKeys.readLines (lines);
+            lines.removeEmptyStrings();
+            return lines;
+        }
+
+        // Waits until the host has had `count` keys; all it had by then.
+        juce::StringArray waitForHostKeys (int count) const
+        {
+            for (int waited = 0; waited < desktopPatienceMs && keysTheHostHad().size() < count; waited += 100)
+                juce::Thread::sleep (100);
+            return keysTheHostHad();
+        }
+
+        // Whether the X server gives the keyboard to the host's own window (not the editor's in it).
+        bool hostHasKeyboard() const
+        {
+            return xdotool ({ "getwindowfocus", "-f" }).output.trim() == id;
         }
 
         // Waits for the window and gives it the keyboard; its X window id, empty if it never came.
@@ -140,20 +178,29 @@ namespace
         }
 
     private:
-        juce::File png, done;
+        juce::File png, done, hostKeys;
         juce::ChildProcess program;
         bool started = false;
         juce::String id;
     };
 }
 
+class EditorKeyboardWindow : public testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override
+    {
+        KRUMB_NEEDS_DISPLAY();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P (Formats, EditorKeyboardWindow, testing::Values (Format::vst3, Format::lv2), formatName);
+
 // The window gives the keyboard to the preset bar; Tab reaches the twist knob, which End turns
 // to its maximum, and the focus ring shows around it.
-TEST (EditorKeyboardWindow, KeysFromTheWindowReachTheEditor)
+TEST_P (EditorKeyboardWindow, KeysFromTheWindowReachTheEditor)
 {
-    KRUMB_NEEDS_DISPLAY();
-
-    HeldWindow window ("twist-at-end");
+    HeldWindow window ("twist-at-end", GetParam());
     ASSERT_TRUE (window.activate().isNotEmpty()) << "the editor's window did not appear";
 
     window.keys ({ "Tab", "End" });
@@ -165,4 +212,43 @@ TEST (EditorKeyboardWindow, KeysFromTheWindowReachTheEditor)
     EXPECT_TRUE (twistAtEnd (shot));
     EXPECT_TRUE (isOrange (shot, { 84.0f, 253.0f })) << "no focus ring left of the twist knob";
     EXPECT_FALSE (isOrange (shot, EditorCheckPoints::pitch.three())); // the next knob is untouched
+}
+
+// With a knob focused, the keys it does not use reach the host's window as if the editor had
+// never had the keyboard, the ones the editor uses stay with it, and Escape gives the keyboard
+// back to the host, whose window then has every key itself.
+TEST_P (EditorKeyboardWindow, KeysTheEditorDoesNotUseGoToTheHost)
+{
+    HeldWindow window ("keys-to-host", GetParam());
+    ASSERT_TRUE (window.activate().isNotEmpty()) << "the editor's window did not appear";
+
+    // activate() sent x until the editor showed it had the keyboard: each went on to the host.
+    const auto before = window.keysTheHostHad();
+    ASSERT_FALSE (before.isEmpty()) << "the x the preset bar does not use never reached the host";
+    for (const auto& key : before)
+        EXPECT_EQ (key, "X");
+
+    window.keys ({ "Tab", "space", "a", "F5", "ctrl+s", "Right", "End" });
+    const juce::StringArray passedOn { "spacebar", "A", "F5", "ctrl + S" };
+    auto had = window.waitForHostKeys (before.size() + passedOn.size());
+    had.removeRange (0, before.size());
+    EXPECT_EQ (had, passedOn) << "what the host had after the keys: " << had.joinIntoString (", ");
+
+    // Tab, the arrow and End stayed with the editor: the twist knob has its focus ring and has
+    // turned to its end, past its three o'clock point.
+    const auto twistTurned = [] (const juce::Image& w) { return isOrange (w, EditorCheckPoints::twist.three()); };
+    EXPECT_TRUE (window.waitToSee (twistTurned)) << "the twist knob did not turn";
+    EXPECT_TRUE (isOrange (window.look(), { 84.0f, 253.0f })) << "no focus ring left of the twist knob";
+
+    window.keys ({ "Escape" });
+    for (int waited = 0; waited < desktopPatienceMs && ! window.hostHasKeyboard(); waited += 100)
+        juce::Thread::sleep (100);
+    EXPECT_TRUE (window.hostHasKeyboard()) << "Escape did not give the keyboard back to the host's window";
+
+    // Now the host's window has the keys from the X server, Tab included.
+    const auto count = window.keysTheHostHad().size();
+    window.keys ({ "b", "Tab" });
+    auto after = window.waitForHostKeys (count + 2);
+    after.removeRange (0, count);
+    EXPECT_EQ (after, juce::StringArray ({ "B", "tab" })) << after.joinIntoString (", ");
 }

@@ -1,6 +1,8 @@
 #include "host/BundleTestSupport.h"
+#include "host/Lv2TestSupport.h"
 #include "support/ColourMatching.h"
 #include "support/EditorCheckPoints.h"
+#include "support/FramedPicture.h"
 #include "support/NeedsDisplay.h"
 #include "ui/Palette.h"
 
@@ -10,10 +12,7 @@
 
 namespace
 {
-    // The background gradient's ends, at the top and the bottom of the 558 x 502 canvas.
-    const juce::Colour gradientTop { 0xff1a1722 }, gradientBottom { 0xff100e16 };
-
-    juce::Colour backgroundAt (float canvasY) { return gradientTop.interpolatedWith (gradientBottom, canvasY / 502.0f); }
+    using FramedPicture::gradientTop, FramedPicture::gradientBottom, FramedPicture::backgroundAt;
 
     struct Shot
     {
@@ -23,16 +22,17 @@ namespace
         juce::Image image;
     };
 
-    // krumb-editor-shot run on the built bundle as from a shell, with any further options; the
-    // picture stays in the build folder.
+    // krumb-editor-shot run on the built bundle as from a shell, with any further options (no
+    // scale: the one the plug-in holds); the picture stays in the build folder.
     Shot takeShot (const juce::String& scale, const juce::StringArray& options = {}, const juce::String& name = "window")
     {
-        const auto png = juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile (name + "-scale-" + scale + ".png");
+        const auto png = juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile (name + "-scale-" + (scale.isEmpty() ? "held" : scale) + ".png");
         png.getParentDirectory().createDirectory();
         png.deleteFile();
 
-        juce::StringArray command { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--scale", scale,
-                                    "--plugin", builtBundle().getFullPathName() };
+        juce::StringArray command { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--plugin", builtBundle().getFullPathName() };
+        if (scale.isNotEmpty())
+            command.addArray ({ "--scale", scale });
         command.addArray (options);
 
         Shot shot;
@@ -157,4 +157,34 @@ TEST (EditorWindowShot, MascotGlitchesWhileTheDemoLoopPlays)
 
     EXPECT_EQ (pinkPixelsAroundTheMascot (resting.image), 0);
     EXPECT_GT (pinkPixelsAroundTheMascot (playing.image), 100);
+}
+
+// The window manager resizes the host's window beyond the editor's limits, and the host gives the
+// plug-in's view that size as it is, without asking for its limits (as Ardour's plug-in window
+// does), for the VST3 and the LV2: the whole window is the editor's. The places, worked out by
+// hand, are those of the editor's own test (EditorFixture.AWindowOfAnySizeIsTheEditorAllOver).
+TEST (EditorWindowShot, AWindowTheWindowManagerResizesIsTheEditorAllOver)
+{
+    KRUMB_NEEDS_DISPLAY();
+
+    struct Case { const char* size; int width, height; FramedPicture::Placement placement; };
+    const Case cases[] { { "1000x900", 1000, 900, { 1.3f, { 137, 123 } } }, { "250x200", 250, 200, { 0.6f, { 0, 0 } } } };
+    for (const juce::String format : { "vst3", "lv2" })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (format + " " + c.size);
+            juce::StringArray options { "--window-size", c.size };
+            if (format == "lv2")
+                options.addArray ({ "--lv2", builtLv2Bundle().getFullPathName() });
+            const auto shot = takeShot ({}, options, "framed-" + format + "-" + c.size);
+            ASSERT_TRUE (shot.finished);
+            ASSERT_EQ (shot.exitCode, 0) << shot.messages;
+            ASSERT_TRUE (shot.image.isValid());
+            ASSERT_EQ (shot.image.getWidth(), c.width);
+            ASSERT_EQ (shot.image.getHeight(), c.height);
+
+            EXPECT_TRUE (FramedPicture::backgroundAllAround (shot.image, c.placement));
+            EXPECT_TRUE (FramedPicture::pictureInPlace (shot.image, c.placement));
+            EXPECT_TRUE (FramedPicture::gripInTheCorner (shot.image, c.placement));
+        }
 }

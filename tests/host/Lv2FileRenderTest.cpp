@@ -12,22 +12,6 @@ namespace
 {
     constexpr int inputLength = 24100; // no multiple of the block sizes below, so the last block is shorter
 
-    // The plug-in's state chunk holding these real parameter values.
-    juce::MemoryBlock stateChunk (const ParameterValues& values)
-    {
-        juce::XmlElement state ("KrumbState");
-        for (const auto& [id, value] : values)
-        {
-            auto* parameter = state.createNewChildElement ("PARAM");
-            parameter->setAttribute ("id", id);
-            parameter->setAttribute ("value", value);
-        }
-
-        juce::MemoryBlock chunk;
-        juce::AudioProcessor::copyXmlToBinary (state, chunk);
-        return chunk;
-    }
-
     juce::StringArray settingsFor (const ParameterValues& values)
     {
         juce::StringArray settings;

@@ -1,10 +1,14 @@
 #include "host/Lv2TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 juce::File builtLv2Bundle()
 {
-    return juce::File (KRUMB_LV2_BUNDLE_PATH);
+    // KRUMB_TEST_PLUGIN_ARTEFACTS names another build's artefacts folder (JUCE's layout) to test:
+    // the portable build's (tests/portable).
+    const auto artefacts = juce::SystemStats::getEnvironmentVariable ("KRUMB_TEST_PLUGIN_ARTEFACTS", {});
+    return artefacts.isEmpty() ? juce::File (KRUMB_LV2_BUNDLE_PATH) : juce::File (artefacts).getChildFile ("LV2/Krumb.lv2");
 }
 
 juce::String lv2PluginUri()
@@ -23,6 +27,21 @@ CommandRun runLv2Tool (const juce::StringArray& command, const juce::Array<juce:
     arguments.addArray (command);
 
     return runCommand (arguments, 60000);
+}
+
+juce::MemoryBlock stateChunk (const std::map<juce::String, float>& values)
+{
+    juce::XmlElement state ("KrumbState");
+    for (const auto& [id, value] : values)
+    {
+        auto* parameter = state.createNewChildElement ("PARAM");
+        parameter->setAttribute ("id", id);
+        parameter->setAttribute ("value", value);
+    }
+
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (state, chunk);
+    return chunk;
 }
 
 void writeStatePreset (const juce::File& folder, const juce::String& label, const juce::MemoryBlock& chunk)

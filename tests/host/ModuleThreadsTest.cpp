@@ -5,6 +5,7 @@
 #include "host/BundleTestSupport.h"
 #include "host/Lv2TestSupport.h"
 #include "host/RawVst3Module.h"
+#include "hosting/Lv2Hosting.h"
 #include "process/ThreadWakeUps.h"
 #include "support/DesktopPatience.h"
 
@@ -15,13 +16,6 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow")
 #include <pluginterfaces/vst/ivstcomponent.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
-#include <lv2/atom/atom.h>
-#include <lv2/buf-size/buf-size.h>
-#include <lv2/core/lv2.h>
-#include <lv2/options/options.h>
-#include <lv2/urid/urid.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,58 +68,6 @@ namespace
         bool prepared = false;
     };
 
-    // The LV2 bundle's library: an instance made with the features JUCE's client asks for, and
-    // activated.
-    struct Lv2Instance
-    {
-        explicit Lv2Instance (const juce::File& bundle)
-            : library (dlopen (bundle.getChildFile ("libKrumb.so").getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL))
-        {
-            auto* entry = library != nullptr ? dlsym (library, "lv2_descriptor") : nullptr;
-            if (entry == nullptr)
-                return;
-
-            descriptor = reinterpret_cast<const LV2_Descriptor* (*) (uint32_t)> (entry) (0);
-            const LV2_Options_Option options[] {
-                { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__maxBlockLength), sizeof (blockSize), map (LV2_ATOM__Int), &blockSize },
-                { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr }
-            };
-            const LV2_Feature mapFeature { LV2_URID__map, &uridMap };
-            const LV2_Feature boundedFeature { LV2_BUF_SIZE__boundedBlockLength, nullptr };
-            const LV2_Feature optionsFeature { LV2_OPTIONS__options, (void*) options };
-            const LV2_Feature* const features[] { &mapFeature, &boundedFeature, &optionsFeature, nullptr };
-
-            const auto path = bundle.getFullPathName() + "/";
-            handle = descriptor->instantiate (descriptor, 48000.0, path.toRawUTF8(), features);
-            if (handle != nullptr)
-                descriptor->activate (handle);
-        }
-
-        ~Lv2Instance()
-        {
-            if (handle != nullptr)
-            {
-                descriptor->deactivate (handle);
-                descriptor->cleanup (handle);
-            }
-            if (library != nullptr)
-                dlclose (library);
-        }
-
-        LV2_URID map (const char* uri)
-        {
-            return uris.insert ({ uri, (LV2_URID) uris.size() + 1 }).first->second;
-        }
-
-        std::map<std::string, LV2_URID> uris;
-        LV2_URID_Map uridMap { this, [] (LV2_URID_Map_Handle self, const char* uri)
-                               { return static_cast<Lv2Instance*> (self)->map (uri); } };
-        const int32_t blockSize = 512;
-        void* library;
-        const LV2_Descriptor* descriptor = nullptr;
-        LV2_Handle handle = nullptr;
-    };
-
     // Expects every thread in `threads` to settle into sleep: to wake up less than 50 times in a
     // second (a 1 ms poll: about 1000). Start-up work can take a while on a loaded machine, so
     // the second is looked for within the patience; a thread that polls never has one.
@@ -170,7 +112,7 @@ TEST (ModuleThreads, SleepWhileLoadedAndPreparedAsModulesComeAndGo)
     RawVst3Module vst3 (RawVst3Module::fileIn (builtBundle()));
     Vst3Instance first (vst3), second (vst3);
     ASSERT_TRUE (first.prepared && second.prepared);
-    Lv2Instance lv2 (builtLv2Bundle());
+    Lv2Hosting::Plugin lv2 (builtLv2Bundle());
     ASSERT_NE (lv2.handle, nullptr);
 
     const auto pluginThreads = settledThreadsSince (hostThreads);

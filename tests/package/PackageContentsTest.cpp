@@ -1,4 +1,5 @@
 #include "PackageTestSupport.h"
+#include "support/LintianCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -66,20 +67,7 @@ namespace
 
 TEST (Package, LintianFindsNoErrorsAndThePackagePageExplainsEveryWarning)
 {
-    const auto run = runCommand ({ "lintian", "--fail-on", "error", "--tag-display-limit", "0", builtPackage().getFullPathName() });
-    EXPECT_EQ (run.exitCode, 0) << run.output;
-
-    const auto notes = sourceFile ("docs/debian-package.md").loadFileAsString();
-    for (const auto& line : juce::StringArray::fromLines (run.output))
-    {
-        EXPECT_FALSE (line.startsWith ("E: ")) << line;
-        if (line.startsWith ("W: "))
-        {
-            const auto tag = line.fromFirstOccurrenceOf (": ", false, false).fromFirstOccurrenceOf (": ", false, false)
-                                 .upToFirstOccurrenceOf (" ", false, false);
-            EXPECT_TRUE (notes.contains ("`" + tag + "`")) << "the packaging notes (docs/debian-package.md) do not explain " << line;
-        }
-    }
+    expectLintianClean (builtPackage(), sourceFile ("docs/debian-package.md"));
 }
 
 TEST (Package, HoldsTheBundlesAsHostsLoadThemTheRendererAndItsDocuments)

@@ -147,7 +147,7 @@ TEST (Processor, HostFacingAnswers)
 {
     KrumbAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "Krumb");
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.25);
+    EXPECT_EQ (processor.getTailLengthSeconds(), 1.0); // one second of recording to repeat
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_TRUE (processor.hasEditor());

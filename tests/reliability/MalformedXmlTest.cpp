@@ -35,6 +35,10 @@ namespace
             { "UTF-8 beyond Unicode", wrapped ("<A b=\"\xf4\x90\x80\x80\"/>") },
             { "unclosed character reference at the end", wrapped ("") + "&#x" },
             { "character reference beyond Unicode", wrapped ("<A b=\"&#x7FFFFFF;\"/>") },
+            { "character reference to a surrogate", wrapped ("<A b=\"&#xD800;\"/>") },
+            { "character reference to NUL", wrapped ("<A b=\"&#0;\"/>") },
+            // The unknown reference "&<B>&#x41;" is parsed as markup holding "&#x41" unclosed.
+            { "unknown entity holding markup", wrapped ("<A>&<B>&#x41;</A>") },
             { "nested 200000 deep", wrapped (repeated ("<a>", 200000) + repeated ("</a>", 200000)) },
             { "600 elements", wrapped (repeated ("<a/>", 600)) },
             { "document type declaration", "<!DOCTYPE KrumbState [<!ENTITY e \"0.9\">]>" + wrapped ("") },

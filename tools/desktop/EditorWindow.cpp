@@ -35,6 +35,18 @@ void EditorWindow::childBoundsChanged (juce::Component* child)
         setSize (editor.getWidth(), editor.getHeight());
 }
 
+void EditorWindow::letWindowManagerResize (std::function<void (int, int)> giveSize)
+{
+    sizeGiven = std::move (giveSize);
+    addToDesktop (juce::ComponentPeer::windowIsResizable);
+}
+
+void EditorWindow::resized()
+{
+    if (sizeGiven && getLocalBounds() != editor.getBounds())
+        sizeGiven (getWidth(), getHeight());
+}
+
 juce::Rectangle<int> EditorWindow::screenArea() const
 {
     auto* peer = getPeer();

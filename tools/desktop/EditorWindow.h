@@ -15,9 +15,15 @@ public:
 
     void childBoundsChanged (juce::Component* child) override;
 
+    // Makes the window one the window manager may resize (the hints no longer fix its size); each
+    // new size goes to giveSize, which passes it on to the editor as the host does.
+    void letWindowManagerResize (std::function<void (int width, int height)> giveSize);
+    void resized() override;
+
     // Where the window lies on the X screen, in physical pixels; empty while it is not showing.
     juce::Rectangle<int> screenArea() const;
 
 private:
     juce::Component& editor;
+    std::function<void (int, int)> sizeGiven;
 };

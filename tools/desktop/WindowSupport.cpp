@@ -24,6 +24,23 @@ namespace
         return xprop.readAllProcessOutput().contains ("window id");
     }
 
+   #if JUCE_LINUX
+    // A connection of its own: the framework's is not for outside callers.
+    struct OwnConnection
+    {
+        OwnConnection() : display (XOpenDisplay (nullptr)) {}
+        ~OwnConnection()
+        {
+            if (display != nullptr)
+                XCloseDisplay (display);
+        }
+
+        Display* const display;
+    };
+
+    ::Window windowOf (const juce::ComponentPeer& peer) { return (::Window) (juce::pointer_sized_uint) peer.getNativeHandle(); }
+   #endif
+
     void ignoreXErrors()
     {
        #if JUCE_LINUX
@@ -53,17 +70,39 @@ namespace WindowSupport
             return false;
 
        #if JUCE_LINUX
-        // A connection of its own: the framework's is not for outside callers.
-        auto* display = XOpenDisplay (nullptr);
-        if (display == nullptr)
-            return false;
+        const OwnConnection connection;
         XWindowAttributes attributes;
-        const bool viewable = XGetWindowAttributes (display, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(), &attributes) != 0
-                              && attributes.map_state == IsViewable;
-        XCloseDisplay (display);
-        return viewable;
+        return connection.display != nullptr && XGetWindowAttributes (connection.display, windowOf (*peer), &attributes) != 0
+               && attributes.map_state == IsViewable;
        #else
         return true;
+       #endif
+    }
+
+    bool resizeThroughWindowManager (juce::Component& window, int width, int height)
+    {
+       #if JUCE_LINUX
+        auto* peer = window.getPeer();
+        if (peer == nullptr)
+            return false;
+
+        {
+            // A request of another client: the window manager decides and configures the window.
+            const OwnConnection connection;
+            if (connection.display == nullptr)
+                return false;
+            const auto scale = peer->getPlatformScaleFactor();
+            XResizeWindow (connection.display, windowOf (*peer), (unsigned) juce::roundToInt (width * scale),
+                           (unsigned) juce::roundToInt (height * scale));
+        }
+
+        constexpr int longestWaitMs = 5000, checkEveryMs = 20;
+        for (int waited = 0; waited < longestWaitMs && (window.getWidth() != width || window.getHeight() != height); waited += checkEveryMs)
+            runMessageLoop (checkEveryMs);
+        return window.getWidth() == width && window.getHeight() == height;
+       #else
+        juce::ignoreUnused (window, width, height);
+        return false;
        #endif
     }
 

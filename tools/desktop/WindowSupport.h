@@ -21,6 +21,11 @@ namespace WindowSupport
     // in its own time. Elsewhere, whether the component has a window.
     bool isMapped (const juce::Component& window);
 
+    // Asks the window manager, as another program on the display would, to resize the window
+    // (width x height in the window's units), and runs the message loop until the window has that
+    // size, at most five seconds. Returns whether it got it. Linux only.
+    bool resizeThroughWindowManager (juce::Component& window, int width, int height);
+
     // Runs the message loop, which also drives the plug-ins' own events, for a while.
     // Call it on the message thread.
     void runMessageLoop (int milliseconds);

@@ -14,7 +14,6 @@ namespace
     // --tail auto ends once the output has stayed below -96 dBFS for 100 ms.
     const float quietLevel = juce::Decibels::decibelsToGain (-96.0f);
     constexpr double quietSeconds = 0.1;
-    constexpr double estimatedAutoTailSeconds = 0.25;
 
     juce::String extensionsOf (const juce::AudioFormat& format)
     {
@@ -157,7 +156,8 @@ juce::String RenderJob::setUp (AudioFiles& files, const Settings& settings, juce
     if (! BlockRenderer::prepare (*plugin, numChannels, sampleRate, options.blockSize))
         return "the plug-in refused a " + juce::String (numChannels) + "-channel layout";
 
-    estimatedTail = (juce::int64) std::llround (options.tailSeconds.value_or (estimatedAutoTailSeconds) * sampleRate);
+    // For the progress: --tail auto ends about when the plug-in's reported tail runs out.
+    estimatedTail = (juce::int64) std::llround (options.tailSeconds.value_or (plugin->getTailLengthSeconds()) * sampleRate);
 
     pending = std::make_unique<PendingOutput> (output);
     writer = std::make_unique<SampleWriter> (*format, pending->file(), sampleRate, numChannels, written);

@@ -43,3 +43,36 @@ namespace juce
 
 #include <juce_audio_processors/utilities/juce_FlagCache.h>
 #include <juce_audio_processors/format_types/juce_VST3PluginFormat.cpp>
+
+#include "VST3Hosting.h"
+
+namespace
+{
+    // JUCE's editor window keeps its plug-in view private. An explicit instantiation may name a
+    // private member, and this one hands out a pointer to the view member for giveViewSize.
+    using ViewMember = juce::VSTComSmartPtr<Steinberg::IPlugView> juce::VST3PluginWindow::*;
+    ViewMember hostedView = nullptr;
+
+    template <ViewMember member>
+    struct HostedViewAccess
+    {
+        static inline const bool taken = (hostedView = member, true);
+    };
+
+    template struct HostedViewAccess<&juce::VST3PluginWindow::view>;
+}
+
+bool VST3Hosting::giveViewSize (juce::AudioProcessorEditor& editor, int width, int height)
+{
+    auto* window = dynamic_cast<juce::VST3PluginWindow*> (&editor);
+    auto* peer = editor.getTopLevelComponent()->getPeer();
+    if (window == nullptr || hostedView == nullptr || peer == nullptr)
+        return false;
+
+    // The window's answer to a view that asks for a size (its IPlugFrame::resizeView, a private
+    // base, which a C-style cast reaches): it takes the size and passes it to the view's onSize.
+    const auto scale = peer->getPlatformScaleFactor();
+    Steinberg::ViewRect size { 0, 0, juce::roundToInt (width * scale), juce::roundToInt (height * scale) };
+    auto* frame = (Steinberg::IPlugFrame*) window;
+    return frame->resizeView ((window->*hostedView).get(), &size) == Steinberg::kResultTrue;
+}

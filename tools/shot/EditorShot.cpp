@@ -3,10 +3,16 @@
 #include "DemoPlayback.h"
 
 #include "desktop/EditorWindow.h"
+#include "desktop/KeyLog.h"
 #include "desktop/ScreenGrab.h"
 #include "desktop/WindowSupport.h"
 #include "host/BundleLoader.h"
 #include "host/StoredScale.h"
+#include "hosting/VST3Hosting.h"
+
+#if JUCE_LINUX
+ #include "hosting/Lv2Hosting.h"
+#endif
 
 namespace
 {
@@ -45,12 +51,87 @@ namespace
         }
         return false;
     }
+
+    // Shows the editor in a host window, runs it and saves the screenshot. With --window-size,
+    // giveSize passes the size the window manager gave the window on to the editor.
+    juce::String showAndShoot (juce::Component& editor, const juce::String& title, const ShotOptions& options,
+                               const std::function<void (int, int)>& giveSize)
+    {
+        // Titled, so that other programs find it; with --hold-until not kept on top, so that the
+        // menus and dialogs they open show above it.
+        EditorWindow window (editor, windowPosition, title, ! options.holdUntil);
+
+        // JUCE's hosted VST3 view takes every key that reaches it in the host, so the log listens
+        // on it (before it), and on the window for keys that reach the host with nothing focused.
+        std::optional<KeyLog> keyLog;
+        if (options.keysTo)
+        {
+            keyLog.emplace (*options.keysTo);
+            editor.addKeyListener (&*keyLog);
+            window.addKeyListener (&*keyLog);
+        }
+        if (options.windowSize)
+            window.letWindowManagerResize (giveSize);
+        const bool mapped = waitUntilMapped (window);
+        WindowSupport::runMessageLoop (runTimeMs);
+
+        const bool resized = ! mapped || ! options.windowSize
+                             || WindowSupport::resizeThroughWindowManager (window, options.windowSize->first, options.windowSize->second);
+        if (mapped && options.windowSize)
+            WindowSupport::runMessageLoop (runTimeMs);
+        if (mapped && options.resizeTo)
+        {
+            editor.setSize (options.resizeTo->first, options.resizeTo->second);
+            WindowSupport::runMessageLoop (runTimeMs);
+        }
+
+        const auto area = window.screenArea();
+        juce::String error;
+        if (! mapped || area.isEmpty())
+            error = "the editor's window did not appear on the display";
+        else if (! resized)
+            error = "the window manager did not give the window the size asked for";
+        else if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
+            error = options.holdUntil->getFullPathName() + " did not appear within a minute";
+        else
+            error = ScreenGrab::savePng (area, options.output);
+
+        if (keyLog)
+        {
+            editor.removeKeyListener (&*keyLog);
+            window.removeKeyListener (&*keyLog);
+        }
+        return error;
+    }
+
+    juce::String takeLv2EditorShot (const ShotOptions& options)
+    {
+       #if JUCE_LINUX
+        Lv2Hosting::Plugin plugin (*options.lv2Bundle);
+        if (const auto error = plugin.getError(); error.isNotEmpty())
+            return error;
+
+        Lv2Hosting::Editor editor (plugin);
+        if (const auto error = editor.getError(); error.isNotEmpty())
+            return error;
+
+        // As LV2 hosts on Linux do: the host's window takes the size, and with it the editor's.
+        const auto error = showAndShoot (editor, "Krumb", options, [&editor] (int width, int height) { editor.setSize (width, height); });
+        return editor.getError().isNotEmpty() ? editor.getError() : error;
+       #else
+        juce::ignoreUnused (options);
+        return "--lv2 works on Linux only";
+       #endif
+    }
 }
 
 juce::String takeEditorShot (const ShotOptions& options)
 {
     if (const auto problem = WindowSupport::problem(); problem.isNotEmpty())
         return problem;
+
+    if (options.lv2Bundle)
+        return takeLv2EditorShot (options);
 
     auto loaded = BundleLoader::load (options.bundle, 48000.0, 512);
     if (loaded.instance == nullptr)
@@ -78,27 +159,8 @@ juce::String takeEditorShot (const ShotOptions& options)
     if (options.contentScale)
         editor->setScaleFactor ((float) *options.contentScale);
 
-    juce::String error;
-    {
-        // Titled, so that other programs find it; with --hold-until not kept on top, so that the
-        // menus and dialogs they open show above it.
-        EditorWindow window (*editor, windowPosition, plugin.getName(), ! options.holdUntil);
-        const bool mapped = waitUntilMapped (window);
-        WindowSupport::runMessageLoop (runTimeMs);
-        if (options.resizeTo)
-        {
-            editor->setSize (options.resizeTo->first, options.resizeTo->second);
-            WindowSupport::runMessageLoop (runTimeMs);
-        }
-
-        const auto area = window.screenArea();
-        if (! mapped || area.isEmpty())
-            error = "the editor's window did not appear on the display";
-        else if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
-            error = options.holdUntil->getFullPathName() + " did not appear within a minute";
-        else
-            error = ScreenGrab::savePng (area, options.output);
-    }
+    const auto giveViewSize = [&editor] (int width, int height) { VST3Hosting::giveViewSize (*editor, width, height); };
+    const auto error = showAndShoot (*editor, plugin.getName(), options, giveViewSize);
 
     // A host stops the audio and closes the window before it removes the plug-in.
     playback.reset();

@@ -5,7 +5,7 @@
 
 const char* const ShotOptions::usage =
     "usage: krumb-editor-shot OUT.png [--scale S] [--content-scale S] [--resize WxH] [--play]\n"
-    "                         [--hold-until FILE] [--plugin PATH]\n"
+    "                         [--hold-until FILE] [--window-size WxH] [--plugin PATH]\n"
     "\n"
     "Opens the Krumb VST3 plug-in's editor in a window on the X display, as a DAW does, lets it\n"
     "run for a second and saves a screenshot of the window, taken from the X server, as OUT.png.\n"
@@ -24,8 +24,17 @@ const char* const ShotOptions::usage =
     "  --hold-until FILE\n"
     "                  keep the window (titled Krumb) open until FILE exists, at most a minute,\n"
     "                  so that another program can work it, then take the screenshot\n"
+    "  --window-size WxH\n"
+    "                  once the window shows, have the X window manager resize it to W x H, as a\n"
+    "                  user dragging its frame would, and give the editor that size as it is, as\n"
+    "                  hosts such as Ardour do (without asking for the editor's size limits)\n"
     "  --plugin PATH   the Krumb.vst3 bundle to load (default: the installed one, see\n"
     "                  krumb-render --version)\n"
+    "  --lv2 PATH      open the editor of this Krumb.lv2 bundle instead, hosted as LV2 hosts on\n"
+    "                  Linux host it (idle calls 30 times a second); not with --scale,\n"
+    "                  --content-scale or --play\n"
+    "  --keys-to FILE  write each key the host's window receives (one the editor passed on or\n"
+    "                  that came to the host directly) to FILE as a line, as JUCE names it\n"
     "  --help          this text\n";
 
 namespace
@@ -36,6 +45,15 @@ namespace
         if (! number || *number <= 0.0)
             return juce::String (option) + " needs a positive number, not '" + value + "'";
         target = *number;
+        return {};
+    }
+
+    juce::String size (const char* option, const juce::String& value, std::optional<std::pair<int, int>>& target)
+    {
+        const auto width = value.upToFirstOccurrenceOf ("x", false, false), height = value.fromFirstOccurrenceOf ("x", false, false);
+        if (! width.containsOnly ("0123456789") || ! height.containsOnly ("0123456789") || width.getIntValue() <= 0 || height.getIntValue() <= 0)
+            return juce::String (option) + " needs a size such as 1000x900, not '" + value + "'";
+        target = std::pair { width.getIntValue(), height.getIntValue() };
         return {};
     }
 }
@@ -51,16 +69,11 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
         { "--plugin", true, [&] (const juce::String& value) { bundle = CommandLine::fileFromArgument (value); return juce::String(); } },
         { "--scale", true, [&] (const juce::String& value) { return positiveNumber ("--scale", value, options.scale); } },
         { "--content-scale", true, [&] (const juce::String& value) { return positiveNumber ("--content-scale", value, options.contentScale); } },
-        { "--resize", true, [&] (const juce::String& value)
-          {
-              const auto width = CommandLine::parseWholeNumber (value.upToFirstOccurrenceOf ("x", false, false), 1, 100000);
-              const auto height = CommandLine::parseWholeNumber (value.fromFirstOccurrenceOf ("x", false, false), 1, 100000);
-              if (! width || ! height)
-                  return "--resize needs WIDTHxHEIGHT in whole pixels, not '" + value + "'";
-              options.resizeTo = std::pair (*width, *height);
-              return juce::String();
-          } },
+        { "--resize", true, [&] (const juce::String& value) { return size ("--resize", value, options.resizeTo); } },
         { "--hold-until", true, [&] (const juce::String& value) { options.holdUntil = CommandLine::fileFromArgument (value); return juce::String(); } },
+        { "--window-size", true, [&] (const juce::String& value) { return size ("--window-size", value, options.windowSize); } },
+        { "--lv2", true, [&] (const juce::String& value) { options.lv2Bundle = CommandLine::fileFromArgument (value); return juce::String(); } },
+        { "--keys-to", true, [&] (const juce::String& value) { options.keysTo = CommandLine::fileFromArgument (value); return juce::String(); } },
     };
 
     const auto commandLine = CommandLine::parse (args, known);
@@ -69,6 +82,12 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
 
     if (options.help || parsed.error.isNotEmpty())
         return parsed;
+
+    if (options.lv2Bundle && (options.scale || options.contentScale || options.play))
+    {
+        parsed.error = "--lv2 opens the editor as it is: no --scale, --content-scale or --play";
+        return parsed;
+    }
 
     if (commandLine.positional.size() != 1)
     {

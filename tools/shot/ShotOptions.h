@@ -15,6 +15,9 @@ struct ShotOptions
     std::optional<std::pair<int, int>> resizeTo; // the width and height a host then asks of the editor, as by its window's corner
     bool play = false; // the demo loop runs through the plug-in while the editor is open
     std::optional<juce::File> holdUntil; // the window stays open until this file exists
+    std::optional<std::pair<int, int>> windowSize; // the window manager resizes the window to this
+    std::optional<juce::File> lv2Bundle; // set: the LV2 bundle's editor instead of the VST3's
+    std::optional<juce::File> keysTo; // the keys the host window receives are written here
     bool help = false;
 
     struct Parsed;

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs a command as root inside a Debian root folder (the portable build's Debian 11 root), with
+# /proc, /dev and the given folders of this machine mounted at the same paths inside it.
+#   scripts/in-root.sh ROOT [--bind DIR]... [--] COMMAND [ARG...]
+# Everything happens in new mount and PID namespaces: the mounts are seen by nothing outside and
+# go when the command ends, and so does every process it started (the namespace's first process
+# is killed with this script, and takes the others with it). The exit trap unmounts as well, so
+# a failing command leaves the root as it found it either way.
+set -euo pipefail
+
+root=$(realpath "$1")
+shift
+binds=()
+while (($#)); do
+    case "$1" in
+        --bind) binds+=("$(realpath "$2")"); shift 2 ;;
+        --) shift; break ;;
+        *) break ;;
+    esac
+done
+(($#)) || { echo "usage: in-root.sh ROOT [--bind DIR]... [--] COMMAND [ARG...]" >&2; exit 2; }
+[[ -x $root/bin/sh ]] || { echo "in-root: $root is not a root folder (no /bin/sh)" >&2; exit 2; }
+
+if [[ ${KRUMB_IN_ROOT_NAMESPACE:-} != "$root" ]]; then
+    [[ $(id -u) -eq 0 ]] || { echo "in-root: chroot and mounts need root (run it with sudo)" >&2; exit 2; }
+    export KRUMB_IN_ROOT_NAMESPACE=$root
+    bind_args=()
+    for dir in ${binds[@]+"${binds[@]}"}; do bind_args+=(--bind "$dir"); done
+    exec unshare --mount --propagation private --pid --fork --kill-child "$0" "$root" ${bind_args[@]+"${bind_args[@]}"} -- "$@"
+fi
+
+# Inside the namespaces: mount, run, unmount.
+mounted=()
+trap 'for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done' EXIT
+mount_at() {
+    local target=$root$2
+    mkdir -p "$target"
+    mount "${@:3}" "$1" "$target"
+    mounted+=("$target")
+}
+mount_at proc /proc -t proc
+mount_at /dev /dev --rbind
+for dir in ${binds[@]+"${binds[@]}"}; do
+    mount_at "$dir" "$dir" --bind
+done
+
+# A clean environment: the root's own paths, and nothing of this machine's but the locale-free
+# basics and what the caller sets with env.
+status=0
+chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root LANG=C.UTF-8 "$@" || status=$?
+exit $status
