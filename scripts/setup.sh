@@ -68,7 +68,8 @@ for group in build "$@"; do
         docs) packages+=(imagemagick sox gnuplot-nox "${display[@]}") ;;
         bench) packages+=(hyperfine "${display[@]}") ;;
         portable) packages+=(debootstrap xz-utils binutils dpkg-dev file lintian) ;;
-        windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev nsis wine wine64 libgtest-dev libgmock-dev) ;;
+        # The installer's test answers its dialog boxes with xdotool on the display.
+        windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev nsis wine wine64 libgtest-dev libgmock-dev "${display[@]}" xdotool) ;;
         *) echo "setup: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

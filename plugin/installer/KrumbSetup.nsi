@@ -9,6 +9,9 @@
 !include "Krumb.nsh"
 !include MUI2.nsh
 !include FileFunc.nsh
+!include Sections.nsh
+
+Var finishText
 
 Name "Krumb ${VERSION}"
 OutFile "${OUTFILE}"
@@ -28,6 +31,7 @@ $_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !define MUI_COMPONENTSPAGE_SMALLDESC
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW NameTheNextStep
 !insertmacro MUI_PAGE_COMPONENTS
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipFolderWithoutRenderer
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Setup installs krumb-render.exe into the folder below. The VST3 plug-in goes to $COMMONFILES64\VST3, the folder every Windows host searches for VST3 plug-ins."
@@ -37,19 +41,9 @@ $_CLICK"
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Krumb was not installed"
 !define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "Nothing was changed. Close your DAW and run Setup again."
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "Krumb ${VERSION} is installed.$\r$\n$\r$\n\
-Let your DAW scan its plug-ins again to find Krumb under ${PUBLISHER}.$\r$\n$\r$\n\
-krumb-render is in $INSTDIR; in a new command prompt type krumb-render /? to see what it does."
+!define MUI_FINISHPAGE_TEXT "$finishText"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_LANGUAGE "English"
-
-Function .onInit
-    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
-    ${If} $0 == "${VERSION}"
-        MessageBox MB_OKCANCEL|MB_ICONINFORMATION "Krumb ${VERSION} is already installed.$\r$\n$\r$\nSetup can install it again, to repair it or to change which parts are installed." /SD IDOK IDOK +2
-        Quit
-    ${EndIf}
-FunctionEnd
 
 ; Before anything changes: the old plug-in and renderer must not be in use.
 Section "-Check"
@@ -74,6 +68,22 @@ Section "Add krumb-render's folder to the PATH" SectionPath
     ${EndIf}
 SectionEnd
 
+; A repair with fewer parts: the parts now unticked go, as if never installed.
+Section "-Remove unticked parts"
+    ${IfNot} ${SectionIsSelected} ${SectionPlugin}
+        DetailPrint "Removing the VST3 plug-in"
+        RMDir /r "${BUNDLE_FOLDER}"
+        RMDir "$COMMONFILES64\VST3" ; only if nothing else is in it
+    ${EndIf}
+    ${IfNot} ${SectionIsSelected} ${SectionRenderer}
+        Delete "${RENDERER_FILE}"
+    ${EndIf}
+    ${IfNot} ${SectionIsSelected} ${SectionPath}
+    ${OrIfNot} ${SectionIsSelected} ${SectionRenderer}
+        !insertmacro KRUMB_CHANGE_PATH "-"
+    ${EndIf}
+SectionEnd
+
 Section "-Uninstaller"
     SetOutPath "$INSTDIR"
     File "${UNINSTALLER}"
@@ -94,11 +104,70 @@ Section "-Uninstaller"
     ${GetSize} "$INSTDIR" "/S=0K" $3 $1 $2
     IntOp $0 $0 + $3
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+
+    StrCpy $finishText "Krumb ${VERSION} is installed."
+    ${If} ${SectionIsSelected} ${SectionPlugin}
+        StrCpy $finishText "$finishText$\r$\n$\r$\nLet your DAW scan its plug-ins again to find Krumb under ${PUBLISHER}."
+    ${EndIf}
+    ${If} ${SectionIsSelected} ${SectionRenderer}
+        StrCpy $finishText "$finishText$\r$\n$\r$\nkrumb-render is in $INSTDIR;"
+        ${If} ${SectionIsSelected} ${SectionPath}
+            StrCpy $finishText "$finishText in a new command prompt type krumb-render /? to see what it does."
+        ${Else}
+            StrCpy $finishText "$finishText in a command prompt type $\"$INSTDIR\krumb-render$\" /? to see what it does."
+        ${EndIf}
+    ${EndIf}
 SectionEnd
+
+Function .onSelChange
+    Call NameTheNextStep
+FunctionEnd
+
+; The page before copying says Install on its button and in its text: the components page when
+; the folder page is skipped.
+!define KRUMB_COMPONENTS_TEXT "Check the components you want to install and uncheck the components you don't want to install."
+Function NameTheNextStep
+    GetDlgItem $0 $HWNDPARENT 1
+    FindWindow $1 "#32770" "" $HWNDPARENT
+    GetDlgItem $1 $1 1006 ; the page's text above the list
+    ${If} ${SectionIsSelected} ${SectionRenderer}
+        SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^NextBtn)"
+        SendMessage $1 ${WM_SETTEXT} 0 "STR:${KRUMB_COMPONENTS_TEXT} Click Next to continue."
+    ${Else}
+        SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^InstallBtn)"
+        SendMessage $1 ${WM_SETTEXT} 0 "STR:${KRUMB_COMPONENTS_TEXT} Click Install to start the installation."
+    ${EndIf}
+FunctionEnd
 
 Function SkipFolderWithoutRenderer
     ${IfNot} ${SectionIsSelected} ${SectionRenderer}
         Abort
+    ${EndIf}
+FunctionEnd
+
+; /COMPONENTS=plugin,renderer,path chooses the parts (all at first), for a silent run too.
+!macro KRUMB_COMPONENT_OPTION NAME SECTION
+    ClearErrors
+    ${WordFind} ",$R0," ",${NAME}," "E*" $R1
+    ${If} ${Errors}
+        !insertmacro UnselectSection ${SECTION}
+    ${EndIf}
+!macroend
+
+Function .onInit
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+    ${If} $0 == "${VERSION}"
+        MessageBox MB_OKCANCEL|MB_ICONINFORMATION "Krumb ${VERSION} is already installed.$\r$\n$\r$\nSetup can install it again, to repair it or to change which parts are installed." /SD IDOK IDOK +3
+        SetErrorLevel 1 ; cancelled, as the Cancel button elsewhere
+        Quit
+    ${EndIf}
+
+    ClearErrors
+    ${GetOptions} $CMDLINE "/COMPONENTS=" $R0
+    ${IfNot} ${Errors}
+        !insertmacro KRUMB_COMPONENT_OPTION plugin ${SectionPlugin}
+        !insertmacro KRUMB_COMPONENT_OPTION renderer ${SectionRenderer}
+        !insertmacro KRUMB_COMPONENT_OPTION path ${SectionPath}
     ${EndIf}
 FunctionEnd
 

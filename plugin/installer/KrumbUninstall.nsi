@@ -1,12 +1,13 @@
-; Krumb's uninstaller, Uninstall.exe, which KrumbSetup.nsi installs beside the renderer:
-;   makensis -DVERSION=<version> -DCOPYRIGHT=<line> -DOUTFILE=<Uninstall.exe> KrumbUninstall.nsi
+; Krumb's uninstaller, which Uninstall.exe (UninstallLauncher.cpp) carries and runs:
+;   makensis -DVERSION=<version> -DCOPYRIGHT=<line> -DOUTFILE=<KrumbUninstall.exe> KrumbUninstall.nsi
+;   KrumbUninstall.exe [/S] /D=<the renderer's folder>
 ; Built as a program of its own rather than with NSIS's WriteUninstaller: NSIS's uninstaller
 ; hands the work to a copy of itself and exits at once with 0, so a script or Add/Remove
 ; Programs could never learn that a file stayed. This one does the work itself and its exit code
 ; says how it went: 0 removed, 1 cancelled, 2 nothing changed because a file is in use.
-; It removes the plug-in, the renderer, the PATH entry and the Add/Remove Programs entry, and
-; itself last; it keeps all of them while any file it owns cannot be removed. The user's
-; presets stay.
+; It removes the plug-in, the renderer, the PATH entry and the Add/Remove Programs entry; it
+; keeps all of them while any file it owns cannot be removed. Uninstall.exe, which cannot be
+; removed while it runs, and the folders are Uninstall.exe's to remove. The user's presets stay.
 !include "Krumb.nsh"
 !include MUI2.nsh
 
@@ -23,15 +24,21 @@ InstallButtonText "Uninstall"
 Your presets stay in %APPDATA%\Application Support\Quellbrook Labs\Krumb\Presets.$\r$\n$\r$\n\
 Close your DAW first, then click Uninstall."
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_HEADER_TEXT "Uninstalling"
+!define MUI_PAGE_HEADER_SUBTEXT "Please wait while Krumb ${VERSION} is being uninstalled."
 !define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Krumb was removed"
-!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "Your presets are still in your Application Data folder."
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "Nothing of Krumb is left on this computer but your presets, which stay in %APPDATA%\Application Support\Quellbrook Labs\Krumb\Presets."
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Krumb was not removed"
 !define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "Close your DAW and run the uninstaller again."
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
-    StrCpy $INSTDIR $EXEDIR
+    ${If} $INSTDIR == ""
+        MessageBox MB_OK|MB_ICONSTOP "Run Uninstall.exe to uninstall Krumb." /SD IDOK
+        SetErrorLevel 1
+        Quit
+    ${EndIf}
 FunctionEnd
 
 Section "Uninstall Krumb"
@@ -49,21 +56,5 @@ Section "Uninstall Krumb"
     DetailPrint "Removing $INSTDIR from the PATH"
     !insertmacro KRUMB_CHANGE_PATH "-"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
-
-    ; A running program cannot delete its own file. Windows lets it move the file out of the
-    ; way, into the temporary folder, where it is deleted when Windows next starts. Wine does
-    ; not: there a hidden command prompt deletes it a moment after this program has ended.
-    SetOutPath $TEMP ; no folder can be removed while it is a program's current folder
-    GetTempFileName $0
-    Delete $0
-    ClearErrors
-    Rename "$EXEPATH" $0
-    ${If} ${Errors}
-        ExecShell "" "$SYSDIR\cmd.exe" '/d /c ping -n 4 127.0.0.1 >nul & del /f /q "$EXEPATH" & rmdir "$INSTDIR" & rmdir "$INSTDIR\.."' SW_HIDE
-    ${Else}
-        Delete /REBOOTOK $0
-        SetRebootFlag false
-        RMDir "$INSTDIR"
-        RMDir "$INSTDIR\.." ; Quellbrook Labs, when no other product of ours is left
-    ${EndIf}
+    DetailPrint "Your presets stay in %APPDATA%\Application Support\Quellbrook Labs\Krumb\Presets"
 SectionEnd

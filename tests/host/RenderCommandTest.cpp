@@ -1,10 +1,13 @@
 #include "host/DemoLoop.h"
 #include "host/RenderTestSupport.h"
 #include "presets/PresetFormat.h"
+#include "processor/KrumbAudioProcessor.h"
+#include "common/TerminalText.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstdlib>
+#include <sstream>
 
 namespace
 {
@@ -103,39 +106,66 @@ TEST_F (RenderCommand, FindsPresetsAsThePluginDoesIgnoringCase)
     EXPECT_NE (miss.code, 0);
     EXPECT_TRUE (contains (miss.err, "no preset named \"Crome Teth\" in the factory or user presets; closest: \"Chrome Teeth\"")) << miss.err;
 
-    // The listing says where each preset comes from.
+    // The listing says where each preset comes from: its kind beside its name, the folders after.
     const auto listed = run ({ "--list-presets" });
     ASSERT_EQ (listed.code, 0) << listed.err;
-    // Nine factory presets, one user preset, and what "built in" means.
-    EXPECT_EQ (lineCount (listed.out), 11) << listed.out;
-    EXPECT_TRUE (contains (listed.out, "(\"built in\": the plug-in's own copy, used until its editor first opens, which writes the factory presets into "
-                                       + PresetFormat::factoryFolder().getFullPathName() + ")\n")) << listed.out;
-    for (const auto& [name, where] : { std::pair { "Chrome Teeth", PresetFormat::factoryFolder().getChildFile ("Chrome Teeth.xml").getFullPathName() },
-                                       std::pair { "My Crunch", PresetFormat::userFolder().getChildFile ("My Crunch.xml").getFullPathName() },
-                                       std::pair { "Machine Jam", juce::String ("built in") } })
+    const auto lines = juce::StringArray::fromLines (listed.out);
+    const auto kindOf = [&lines] (const juce::String& name)
     {
-        const auto line = juce::StringArray::fromLines (listed.out).joinIntoString ("|");
-        EXPECT_TRUE (line.contains (juce::String (name))) << name;
-        EXPECT_TRUE (line.fromFirstOccurrenceOf (name, false, false).upToFirstOccurrenceOf ("|", false, false).trim().endsWith (where))
-            << name << " in " << listed.out;
-    }
-    EXPECT_TRUE (contains (listed.out, "My Crunch")) << listed.out;
+        for (const auto& line : lines)
+            if (line.startsWith (name + "  "))
+                return line.substring (name.length()).trim();
+        return juce::String ("(not listed)");
+    };
+    EXPECT_EQ (kindOf ("Chrome Teeth"), "factory") << listed.out;
+    EXPECT_EQ (kindOf ("My Crunch"), "user") << listed.out;
+    EXPECT_EQ (kindOf ("Machine Jam"), "factory, built in") << listed.out;
+    EXPECT_TRUE (lines.contains ("  " + PresetFormat::factoryFolder().getFullPathName())) << listed.out;
+    EXPECT_TRUE (lines.contains ("  " + PresetFormat::userFolder().getFullPathName())) << listed.out;
+    EXPECT_TRUE (contains (listed.out, "\"built in\": the plug-in's own copy, used until its editor first opens")) << listed.out;
 }
 
-// The user presets come in the order of the editor's menu: by name, whatever the case.
-TEST_F (RenderCommand, ListsUserPresetsInTheEditorsOrder)
+// One order whether or not the editor has written the factory presets into their folder yet:
+// the factory presets, then the user presets, each by name whatever the case (as the editor's
+// menu lists them); the kinds' column where a console shows it, whatever the names' scripts.
+TEST_F (RenderCommand, ListsPresetsInOneOrderAlignedAsAConsoleShowsThem)
 {
-    for (const auto* name : { "b loop", "C Loop", "A Loop" })
-        writePreset (PresetFormat::userFolder().getChildFile (juce::String (name) + ".xml"), R"(<PARAM id="twist" value="0.15"/>)");
+    for (const auto* name : { "b loop", "A Loop", "\xe5\xa4\x9c\xe3\x81\xae\xe9\x9b\xa8", "Zo\xc3\xab's Crunch", "Drums \xf0\x9f\xa5\x81" })
+        writePreset (PresetFormat::userFolder().getChildFile (juce::String::fromUTF8 (name) + ".xml"), R"(<PARAM id="twist" value="0.15"/>)");
 
-    const auto listed = run ({ "--list-presets" });
-    ASSERT_EQ (listed.code, 0) << listed.err;
-    auto users = juce::StringArray::fromLines (listed.out);
-    users.strings.removeIf ([] (const juce::String& line) { return ! line.contains (" user "); });
-    ASSERT_EQ (users.size(), 3) << listed.out;
-    EXPECT_TRUE (users[0].startsWith ("A Loop ")) << listed.out;
-    EXPECT_TRUE (users[1].startsWith ("b loop ")) << listed.out;
-    EXPECT_TRUE (users[2].startsWith ("C Loop ")) << listed.out;
+    // By hand: the factory names upper-cased in code-point order, then the user names so.
+    const char* const expected[] { "Airy Sputter", "Backmasker", "Chrome Teeth", "Init", "Light Rust", "Machine Jam", "Octave Gremlin",
+                                   "Stutter Storm", "Total Meltdown", "A Loop", "b loop", "Drums \xf0\x9f\xa5\x81", "Zo\xc3\xab's Crunch",
+                                   "\xe5\xa4\x9c\xe3\x81\xae\xe9\x9b\xa8" };
+    // The widest name, "Octave Gremlin" or "Total Meltdown", takes 14 columns; two spaces follow.
+    constexpr int kindColumn = 16;
+
+    const auto listing = [this]
+    {
+        const auto listed = run ({ "--list-presets" });
+        EXPECT_EQ (listed.code, 0) << listed.err;
+        auto lines = juce::StringArray::fromLines (listed.out);
+        lines.removeRange (lines.indexOf (""), lines.size());
+        return lines;
+    };
+
+    const auto before = listing();
+    KrumbAudioProcessor().installFactoryPresets();
+    const auto after = listing();
+
+    for (const auto* lines : { &before, &after })
+    {
+        ASSERT_EQ (lines->size(), (int) std::size (expected)) << lines->joinIntoString ("\n");
+        for (int i = 0; i < lines->size(); ++i)
+        {
+            const auto& line = (*lines)[i];
+            const auto name = juce::String::fromUTF8 (expected[i]);
+            EXPECT_TRUE (line.startsWith (name + " ")) << line;
+            const auto kind = line.fromFirstOccurrenceOf (name, false, false).trimStart();
+            EXPECT_EQ (TerminalText::displayWidth (line.dropLastCharacters (kind.length())), kindColumn) << line;
+            EXPECT_EQ (kind.upToFirstOccurrenceOf (",", false, false), i < 9 ? "factory" : "user") << line;
+        }
+    }
 }
 
 // Saved through the plug-in's own save, after --preset and --set; loading it renders the same.
@@ -349,4 +379,37 @@ TEST_F (RenderCommand, VersionNamesTheBundleItWouldLoad)
     writeFloatInput ("in.wav", 480);
     std::ostringstream renderOut, renderErr;
     EXPECT_EQ (runRenderCommand ({ path ("in.wav"), path ("out.wav"), "--tail", "0" }, renderOut, renderErr), 0) << renderErr.str();
+}
+
+// A standard console is 80 columns wide and breaks longer lines wherever they reach its edge:
+// the help keeps within it everywhere, and messages to a terminal are wrapped at spaces (to a
+// pipe or a file each stays one line, for scripts).
+TEST (RenderCommandText, HelpAndMessagesFitAStandardConsole)
+{
+    const auto widest = [] (const juce::String& text)
+    {
+        int columns = 0;
+        for (const auto& line : juce::StringArray::fromLines (text))
+            columns = std::max (columns, TerminalText::displayWidth (line));
+        return columns;
+    };
+
+    std::ostringstream helpOut, helpErr;
+    ASSERT_EQ (runRenderCommand ({ "--help" }, helpOut, helpErr), 0);
+    EXPECT_LE (widest (helpOut.str()), 79) << helpOut.str();
+    EXPECT_TRUE (contains (helpOut.str(), "--save-preset NAME [--preset P] [--set ...] [--replace]\n")) << helpOut.str();
+
+    const auto message = [] (const RenderStreams& streams)
+    {
+        std::ostringstream out, err;
+        EXPECT_NE (runRenderCommand ({}, out, err, streams), 0);
+        return juce::String (err.str());
+    };
+    const auto toPipe = message ({}), toTerminal = message ({ true, true });
+    EXPECT_EQ (juce::StringArray::fromLines (toPipe.trimEnd()).size(), 1) << toPipe;
+    EXPECT_GT (TerminalText::displayWidth (toPipe.trimEnd()), 79) << "a message too short to show the wrapping: " << toPipe;
+    EXPECT_GT (juce::StringArray::fromLines (toTerminal.trimEnd()).size(), 1) << toTerminal;
+    EXPECT_LE (widest (toTerminal), 79) << toTerminal;
+    // The same words, the lines after the first indented.
+    EXPECT_EQ (toTerminal.replace ("\n  ", " "), toPipe);
 }

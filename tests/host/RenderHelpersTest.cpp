@@ -1,5 +1,6 @@
 #include "host/PendingOutput.h"
 #include "host/ProgressBar.h"
+#include "host/WriteProblem.h"
 #include "process/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +64,32 @@ TEST (ProgressBar, DrawsOnlyAfterTheDelayAndWhenThePercentageMoves)
     shortRender.update (0.9, 1.0);
     shortRender.finish();
     EXPECT_EQ (quick.str(), "");
+}
+
+// The names Windows gives no file: its reserved characters in any part after the root, and its
+// device names whatever the extension or case.
+TEST (WindowsNames, RefusedWithTheReason)
+{
+    struct Case { const char* path; const char* reason; };
+    const Case cases[] {
+        { "C:\\renders\\take 1.wav", "" },
+        { "take 1.wav", "" },
+        { "\\\\server\\share\\take.wav", "" },
+        { "\\\\?\\C:\\renders\\take.wav", "" },
+        { "C:take.wav", "" }, // the current folder of drive C:
+        { "C:\\renders\\take?.wav", "Windows does not allow ? in a file name" },
+        { "take*.wav", "Windows does not allow * in a file name" },
+        { "C:\\renders\\take:2.wav", "Windows does not allow : in a file name" },
+        { "a|b.wav", "Windows does not allow | in a file name" },
+        { "C:\\re<n>ders\\take.wav", "Windows does not allow < in a file name" },
+        { "say \"hi\".wav", "Windows does not allow \" in a file name" },
+        { "NUL", "NUL is a device name on Windows, not a file name" },
+        { "C:\\renders\\aux", "AUX is a device name on Windows, not a file name" },
+        { "C:\\con.take.wav", "CON is a device name on Windows, not a file name" },
+        { "D:\\LPT9\\take.wav", "LPT9 is a device name on Windows, not a file name" },
+        { "COM0.wav", "" }, // only COM1 to COM9 are ports
+        { "NULL.wav", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (whyWindowsRefusesName (c.path), c.reason) << c.path;
 }

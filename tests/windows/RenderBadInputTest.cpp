@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 // krumb-render.exe refuses bad input on Windows paths (drive letters, spaces, another drive
-// letter for the same file, names Windows keeps for devices, read-only files) with one line that
+// letter for the same file, names Windows keeps for devices, characters it allows in no file name,
+// read-only files) with one line that
 // gives the reason and a non-zero exit, writing nothing.
 TEST (WindowsRenderCommand, BadInputOnWindowsPathsGivesOneLineAndWritesNothing)
 {
@@ -39,6 +40,19 @@ TEST (WindowsRenderCommand, BadInputOnWindowsPathsGivesOneLineAndWritesNothing)
         { "output named as a device in lower case", { input.getFullPathName(), path ("nul.take.wav") },
           "cannot write " + path ("nul.take.wav") + ": NUL is a device name on Windows, not a file name" },
         { "output named as a numbered port", { input.getFullPathName(), path ("com1.wav") }, "COM1 is a device name on Windows" },
+        { "output named NUL", { input.getFullPathName(), "NUL" }, "cannot write NUL: NUL is a device name on Windows, not a file name" },
+        { "output named AUX", { input.getFullPathName(), path ("AUX") }, "cannot write " + path ("AUX") + ": AUX is a device name on Windows" },
+        { "output folder named NUL", { input.getFullPathName(), "--out-dir", "NUL" },
+          "cannot create the output folder NUL: NUL is a device name on Windows, not a file name" },
+        { "output folder inside AUX", { input.getFullPathName(), "--out-dir", path ("aux\\renders") }, "AUX is a device name on Windows" },
+        { "output with ?", { input.getFullPathName(), path ("take?.wav") },
+          "cannot write " + path ("take?.wav") + ": Windows does not allow ? in a file name" },
+        { "output with *", { input.getFullPathName(), path ("take*.wav") }, ": Windows does not allow * in a file name" },
+        { "output with :", { input.getFullPathName(), path ("take:2.wav") }, ": Windows does not allow : in a file name" },
+        { "relative output with :", { input.getFullPathName(), "take:2.wav" }, "cannot write take:2.wav: Windows does not allow : in a file name" },
+        { "output with |", { input.getFullPathName(), path ("a|b.wav") }, ": Windows does not allow | in a file name" },
+        { "output folder with ?", { input.getFullPathName(), "--out-dir", path ("renders?") },
+          "cannot create the output folder " + path ("renders?") + ": Windows does not allow ? in a file name" },
         { "output is the input", { input.getFullPathName(), input.getFullPathName() }, "OUT is the input file" },
         { "output is the input in other letter case", { input.getFullPathName(), path ("DRUM LOOP.WAV") }, "OUT is the input file" },
         { "output is the input through drive Z:", { input.getFullPathName(), inputThroughZ.getFullPathName() }, "OUT is the input file" },

@@ -131,7 +131,10 @@ TEST (WindowsRenderCommand, DoubleClickedItExplainsItselfAndWaitsForAKey)
     DWORD read = 0;
     ReadConsoleOutputCharacterW (screen, text.data(), (DWORD) text.size(), COORD { 0, 0 }, &read);
     const juce::String shown (text.data(), (size_t) read);
-    EXPECT_TRUE (shown.startsWith ("krumb-render renders audio files through the Krumb plug-in. It is a command-line program:")) << shown;
+    // Rows of the console's width, the first line wrapped before its 80th column.
+    const int width = buffer.dwSize.X;
+    EXPECT_TRUE (shown.startsWith ("krumb-render renders audio files through the Krumb plug-in. It is a ")) << shown;
+    EXPECT_TRUE (shown.substring (width).startsWith ("command-line program: open a command prompt")) << shown;
 
     const auto keyboard = CreateFileW (L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     INPUT_RECORD key[2] {};

@@ -9,7 +9,11 @@
 #   and an uninstall both exit non-zero and change nothing, the uninstaller keeping itself and
 #   its Add/Remove Programs entry;
 # - once the host lets go, an uninstall exits 0 and leaves nothing of the installation behind,
-#   PATH entry included, and the user's presets in place.
+#   PATH entry included, and the user's presets in place, all done by the time it exits: an
+#   install right after it keeps its uninstaller;
+# - a repair with fewer parts removes the parts left out, with their PATH entry and size;
+# - Cancel on the "already installed" box exits 1, as any cancel does;
+# - uninstalling through its pages leaves nothing either.
 #   installer.sh SETUP WINE_RUN WINEPREFIX VERSION HOLD_MODULE
 set -uo pipefail
 setup=$1
@@ -94,12 +98,69 @@ touch "$work/release"
 wait "$holder_process"
 
 check "released: a silent uninstall exits 0" exits 0 "$uninstaller" /S
+# Done when it exits: nothing is left for later (no waiting for Wine's processes here).
+check "no uninstaller left when it exits" test ! -e "$vendor/Krumb/Uninstall.exe"
+check "no vendor folder left when it exits" test ! -e "$vendor"
 finish
 check "no bundle left" test ! -e "$vst3/Krumb.vst3"
 check "no vendor folder left" test ! -e "$vendor"
 check "no uninstaller registration left" not registered
 check "no PATH entry left" not on_path
 check "the user's preset stays" test -s "$presets/Roaming Check.xml"
+
+# A script that uninstalls and installs again at once, as deployment tools update.
+check "again: a silent install exits 0" exits 0 "$setup" /S
+check "again: a silent uninstall exits 0" exits 0 "$uninstaller" /S
+check "again: a silent install right after it exits 0" exits 0 "$setup" /S
+check "again: the new uninstaller is there" test -s "$vendor/Krumb/Uninstall.exe"
+sleep 5
+finish
+check "again: the new uninstaller is still there a while later" test -s "$vendor/Krumb/Uninstall.exe"
+check "again: registered" registered
+
+# A repair that leaves out the renderer removes it and its PATH entry, and the size follows.
+full_size=$(($(registry_value "$key" EstimatedSize)))
+check "fewer parts: a silent repair with the plug-in alone exits 0" exits 0 "$setup" /S /COMPONENTS=plugin
+finish
+check "fewer parts: the module stays" test -s "$module"
+check "fewer parts: no renderer" test ! -e "$vendor/Krumb/krumb-render.exe"
+check "fewer parts: no PATH entry" not on_path
+check "fewer parts: a smaller size" test $(($(registry_value "$key" EstimatedSize))) -lt "$full_size"
+check "fewer parts: the uninstaller stays" test -s "$vendor/Krumb/Uninstall.exe"
+check "fewer parts: the renderer comes back with its PATH entry" exits 0 "$setup" /S /COMPONENTS=renderer,path,plugin
+finish
+check "fewer parts: the renderer is back" test -s "$vendor/Krumb/krumb-render.exe"
+check "fewer parts: the PATH entry is back" on_path
+
+# Uninstalled as a user does it: Uninstall on the first page, then Close on the last.
+"$wine_run" "$uninstaller" &
+uninstall_process=$!
+window=$(timeout 60 xdotool search --sync --name "^Krumb $version Uninstall\$" | head -n 1)
+for _ in $(seq 60); do registered || break; xdotool key --window "$window" Return; sleep 1; done
+for _ in $(seq 60); do kill -0 "$uninstall_process" 2>/dev/null || break; xdotool key --window "$window" Return; sleep 1; done
+wait "$uninstall_process"
+code=$?
+echo "     (exit code $code)"
+check "interactive: the uninstaller exits 0" test "$code" -eq 0
+check "interactive: nothing left when it exits" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3"
+
+# Cancel on the box saying this version is installed already (last: Wine may hand the key on to
+# the next program's window).
+check "a silent install exits 0" exits 0 "$setup" /S
+finish
+"$wine_run" "$setup" &
+setup_process=$!
+box=$(timeout 60 xdotool search --sync --name "^Krumb $version Setup\$" | head -n 1)
+sleep 1
+xdotool key --window "$box" Escape
+wait "$setup_process"
+cancelled=$?
+echo "     (exit code $cancelled)"
+check "cancelled on the already-installed box: exit code 1" test "$cancelled" -eq 1
+finish
+
+check "after all: a silent uninstall exits 0" exits 0 "$uninstaller" /S
+check "after all: nothing left" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3"
 rm -f "$presets/Roaming Check.xml"
 
 exit $((failures > 0))

@@ -5,7 +5,8 @@
 // A plain top-level window on the desktop showing one plug-in editor, as a host shows it:
 // no title bar of its own, always the editor's size, titled title, and kept above other windows
 // so that nothing covers it unless keepOnTop is false (then the editor's own menus and dialogs
-// can show above it). The editor stays owned by the caller.
+// can show above it). The editor shows once the window knows its scale (on Windows, the desktop's
+// scale in a DPI-aware program, see DpiAwareness). The editor stays owned by the caller.
 class EditorWindow : public juce::Component
 {
 public:

@@ -102,6 +102,18 @@ namespace PresetLookup
             if (const auto location = PresetLocator::locate (name); location.found())
                 entries.push_back ({ name, location.builtIn != nullptr || location.file.isAChildOf (PresetFormat::factoryFolder()), location.file });
 
+        // Factory presets first, then the user's, each in their folder's order, which the
+        // built-in ones take too: the same list before the editor first installs them and after.
+        const auto listedName = [] (const Entry& entry)
+        {
+            return (entry.file == juce::File() ? PresetFormat::fileNameFor (entry.name) : entry.file.getFileName()).toUpperCase();
+        };
+        std::stable_sort (entries.begin(), entries.end(), [&] (const Entry& a, const Entry& b)
+        {
+            if (a.isFactory != b.isFactory)
+                return a.isFactory;
+            return listedName (a).compare (listedName (b)) < 0;
+        });
         return entries;
     }
 

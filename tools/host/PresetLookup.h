@@ -16,8 +16,10 @@ namespace PresetLookup
         juce::File file; // juce::File() for a factory preset taken from the built-in table
     };
 
-    // Every preset a name can reach, in lookup order (each folder's presets sorted by name); a
-    // name that an earlier place already holds is left out.
+    // Every preset a name can reach, once: the factory presets, then the user presets, each
+    // sorted as their folder lists them (PresetListing), whether or not the factory presets have
+    // been written into their folder yet. A name that an earlier place in lookup order holds is
+    // left out.
     std::vector<Entry> available();
 
     struct Result

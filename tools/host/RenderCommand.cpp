@@ -5,6 +5,7 @@
 #include "host/ProgressBar.h"
 #include "host/RenderJob.h"
 #include "host/WriteProblem.h"
+#include "common/TerminalText.h"
 #include "presets/PresetFormat.h"
 
 #include <thread>
@@ -15,22 +16,31 @@
 
 namespace
 {
+    // Each message is one line; on a terminal, which breaks lines wherever its width ends, it
+    // is wrapped at spaces to a standard console's width instead.
     class Messages
     {
     public:
-        Messages (std::ostream& o, std::ostream& e) : out (o), err (e) {}
+        Messages (std::ostream& o, std::ostream& e, const RenderStreams& s) : out (o), err (e), streams (s) {}
 
         int fail (const juce::String& message) const
         {
-            err << "krumb-render: " << message << '\n';
+            write (err, streams.errorsToTerminal, "krumb-render: " + message);
             return 1;
         }
 
-        void warn (const juce::String& message) const { err << "krumb-render: warning: " << message << '\n'; }
-        void say (const juce::String& message) const { out << message << '\n'; }
+        void warn (const juce::String& message) const { write (err, streams.errorsToTerminal, "krumb-render: warning: " + message); }
+        void say (const juce::String& message) const { write (out, streams.outputToTerminal, message); }
 
         std::ostream& out;
         std::ostream& err;
+        const RenderStreams& streams;
+
+    private:
+        static void write (std::ostream& stream, bool toTerminal, const juce::String& message)
+        {
+            stream << (toTerminal ? TerminalText::wrapped (message, TerminalText::usableColumns, "  ") : message) << '\n';
+        }
     };
 
     void printVersion (const RenderOptions& options, const Messages& messages)
@@ -50,25 +60,29 @@ namespace
         messages.say ("plug-in: none found (looked for " + places.joinIntoString (", ") + ")");
     }
 
+    // One line a preset, the names aligned in the columns a terminal shows them in, then the
+    // folders on lines of their own: within a standard console's width for any usual name.
     void listPresets (const Messages& messages)
     {
         const auto entries = PresetLookup::available();
         int width = 0;
         for (const auto& entry : entries)
-            width = std::max (width, entry.name.length());
+            width = std::max (width, TerminalText::displayWidth (entry.name));
 
         bool builtIn = false;
         for (const auto& entry : entries)
         {
-            builtIn = builtIn || entry.file == juce::File();
-            messages.say (entry.name.paddedRight (' ', width + 2) + (entry.isFactory ? "factory  " : "user     ")
-                          + (entry.file == juce::File() ? juce::String ("built in") : entry.file.getFullPathName()));
+            const bool inTable = entry.file == juce::File();
+            builtIn = builtIn || inTable;
+            messages.say (TerminalText::padded (entry.name, width + 2) + (entry.isFactory ? "factory" : "user") + (inTable ? ", built in" : ""));
         }
 
+        messages.out << "\nFactory presets are in\n  " << PresetFormat::factoryFolder().getFullPathName()
+                     << "\nUser presets are in\n  " << PresetFormat::userFolder().getFullPathName() << '\n';
         // The plug-in writes its factory presets into their folder when its editor first opens.
         if (builtIn)
-            messages.say ("(\"built in\": the plug-in's own copy, used until its editor first opens, which writes the factory presets into "
-                          + PresetFormat::factoryFolder().getFullPathName() + ")");
+            messages.out << TerminalText::wrapped ("\"built in\": the plug-in's own copy, used until its editor first opens, which writes the "
+                                                   "factory presets into their folder.") << '\n';
     }
 
     // The preset's values first, then the command line's.
@@ -200,9 +214,9 @@ namespace
     }
 }
 
-int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ostream& err, bool showProgress)
+int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ostream& err, const RenderStreams& streams)
 {
-    const Messages messages (out, err);
+    const Messages messages (out, err, streams);
     const auto parsed = RenderOptions::parse (args);
     const auto& options = parsed.options;
 
@@ -259,7 +273,7 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
     }
 
     const auto count = (int) jobs.size();
-    const int failed = renderAll (std::move (jobs), settings, options, messages, showProgress);
+    const int failed = renderAll (std::move (jobs), settings, options, messages, streams.errorsToTerminal);
 
     if (options.outputFolder != juce::File())
         messages.say ("Rendered " + juce::String (count - failed) + " of " + juce::String (count) + " files into "

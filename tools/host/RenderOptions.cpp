@@ -1,5 +1,7 @@
 #include "host/RenderOptions.h"
 #include "common/CommandLine.h"
+#include "common/TerminalText.h"
+#include "host/WriteProblem.h"
 #include "processor/ParameterIds.h"
 
 namespace
@@ -28,39 +30,42 @@ namespace
 
 juce::String RenderOptions::usage()
 {
-    return juce::String ("usage: krumb-render IN OUT [options]\n"
-    "       krumb-render IN... --out-dir DIR [options]\n"
-    "       krumb-render --demo OUT [options]\n"
-    "       krumb-render --list-presets | --version | --save-preset NAME [--preset P] [--set ...]\n"
-    "\n"
-    "Renders IN (WAV, AIFF or FLAC) through the Krumb VST3 plug-in into OUT, at the file's sample\n"
-    "rate, in the input's format and bit depth unless --format or --bits say otherwise, followed by\n"
-    "the plug-in's tail. With --out-dir, renders every IN into DIR under its own name, several at\n"
-    "once. With --demo, renders a built-in drum loop (48 kHz, 24-bit) into OUT.\n"
-    "\n"
-    "  --preset NAME        load a factory or user preset, found as the plug-in finds it (case is\n"
-    "                       ignored)\n"
-    "  --set ID=VALUE ...   set parameters by ID to real values, after the preset (gain is the\n"
-    "                       output level in dB); e.g. --set twist=0.8 gain=-6\n"
-    "                       ") + parameterRanges() + "\n"
-    "  --format F           write wav, aiff or flac\n"
-    "  --bits B             write 16-, 24- or 32-bit integer samples, or float (32-bit float WAV)\n"
-    "  --tail T             after the input, auto (default: until the output has stayed below\n"
-    "                       -96 dBFS for 100 ms, at most 10 s) or T seconds (0 to 10)\n"
-    "  --out-dir DIR        write each output into DIR, keeping the input's name (DIR is\n"
-    "                       created if missing)\n"
-    "  --jobs N             render N files at once (default: one per core)\n"
-    "  --save-preset NAME   save the settings (after --preset and --set) as a user preset\n"
-    "  --replace            let --save-preset replace a user preset whose name differs only in\n"
-    "                       case, or use a factory preset's name\n"
-    "  --list-presets       list the factory and user presets and where each comes from\n"
-    "  --block N            host block size in samples (default 512)\n"
-    "  --plugin PATH        the Krumb.vst3 bundle to load (default: the installed one, see --version)\n"
-    "  --quiet              no progress bar (it appears on a terminal for renders that take a while)\n"
-    "  --passthrough        load and prepare the plug-in but never call its processing: the\n"
-    "                       input is written unchanged (for timing the host's own work)\n"
-    "  --version            the renderer's version and the plug-in bundle it would load\n"
-    "  --help               this text\n";
+    // Each paragraph and option on one line here, wrapped to a standard console's 80 columns.
+    const juce::String optionIndent (std::string (22, ' '));
+    const auto options = juce::String (
+    "  --preset NAME       load a factory or user preset, found as the plug-in finds it (case is ignored)\n"
+    "  --set ID=VALUE ...  set parameters by ID to real values, after the preset (gain is the output level in dB); e.g. "
+                          "--set twist=0.8 gain=-6\n")
+    + optionIndent + parameterRanges() + "\n"
+    "  --format F          write wav, aiff or flac\n"
+    "  --bits B            write 16-, 24- or 32-bit integer samples, or float (32-bit float WAV)\n"
+    "  --tail T            after the input, auto (default: until the output has stayed below -96 dBFS for 100 ms, at most "
+                          "10 s) or T seconds (0 to 10)\n"
+    "  --out-dir DIR       write each output into DIR, keeping the input's name (DIR is created if missing)\n"
+    "  --jobs N            render N files at once (default: one per core)\n"
+    "  --save-preset NAME  save the settings (after --preset and --set) as a user preset\n"
+    "  --replace           let --save-preset replace a user preset whose name differs only in case, or use a factory "
+                          "preset's name\n"
+    "  --list-presets      list the factory and user presets and where each comes from\n"
+    "  --block N           host block size in samples (default 512)\n"
+    "  --plugin PATH       the Krumb.vst3 bundle to load (default: the installed one, see --version)\n"
+    "  --quiet             no progress bar (it appears on a terminal for renders that take a while)\n"
+    "  --passthrough       load and prepare the plug-in but never call its processing: the input is written unchanged "
+                          "(for timing the host's own work)\n"
+    "  --version           the renderer's version and the plug-in bundle it would load\n"
+    "  --help              this text\n";
+
+    return "usage: krumb-render IN OUT [options]\n"
+           "       krumb-render IN... --out-dir DIR [options]\n"
+           "       krumb-render --demo OUT [options]\n"
+           "       krumb-render --list-presets | --version\n"
+           "       krumb-render --save-preset NAME [--preset P] [--set ...] [--replace]\n"
+           "\n"
+         + TerminalText::wrapped ("Renders IN (WAV, AIFF or FLAC) through the Krumb VST3 plug-in into OUT, at the file's sample rate, in "
+                                  "the input's format and bit depth unless --format or --bits say otherwise, followed by the plug-in's "
+                                  "tail. With --out-dir, renders every IN into DIR under its own name, several at once. With --demo, "
+                                  "renders a built-in drum loop (48 kHz, 24-bit) into OUT.\n")
+         + "\n" + TerminalText::wrapped (options, TerminalText::usableColumns, optionIndent);
 }
 
 namespace
@@ -99,6 +104,16 @@ namespace
         return {};
     }
 
+    // Checked as typed, on Windows: past the drive, a ":" would make another path of it.
+    juce::String refusedOutputName ([[maybe_unused]] const juce::String& typed, [[maybe_unused]] const char* failure)
+    {
+       #if JUCE_WINDOWS
+        if (const auto reason = whyWindowsRefusesName (typed); reason.isNotEmpty())
+            return failure + typed + ": " + reason;
+       #endif
+        return {};
+    }
+
     juce::String placeOutputs (const juce::StringArray& positional, RenderOptions& options, bool hasOutputFolder)
     {
         auto inputs = [&positional, &options] (int count)
@@ -112,6 +127,8 @@ namespace
         {
             if (hasOutputFolder || positional.size() != 1)
                 return "--demo takes one file name, OUT";
+            if (const auto refused = refusedOutputName (positional[0], "cannot write "); refused.isNotEmpty())
+                return refused;
             options.output = CommandLine::fileFromArgument (positional[0]);
             return {};
         }
@@ -136,6 +153,8 @@ namespace
             return error;
         if (options.inputs.size() > 1)
             return positional[0] + " matches " + juce::String (options.inputs.size()) + " files; several inputs need --out-dir DIR for their outputs";
+        if (const auto refused = refusedOutputName (positional[1], "cannot write "); refused.isNotEmpty())
+            return refused;
         options.output = CommandLine::fileFromArgument (positional[1]);
         return {};
     }
@@ -171,7 +190,7 @@ RenderOptions::Parsed RenderOptions::parse (const juce::StringArray& args)
           {
               options.outputFolder = CommandLine::fileFromArgument (value);
               hasOutputFolder = true;
-              return ok;
+              return refusedOutputName (value, "cannot create the output folder ");
           } },
         { "--set", true, [&] (const juce::String& value) { return parseSetting (value, options); }, looksLikeSetting },
         { "--block", true, [&] (const juce::String& value)

@@ -18,16 +18,29 @@ namespace
         return folder;
     }
 
-   #if JUCE_WINDOWS
     // Windows opens a device for these names, whatever the extension ("NUL.wav" is NUL).
-    juce::String reservedDeviceName (const juce::File& target)
+    juce::String reservedDeviceName (const juce::String& name)
     {
-        const auto stem = target.getFileName().upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+        const auto stem = name.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
         const bool numbered = stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT"))
                            && juce::String ("123456789").containsChar (stem.getLastCharacter());
         return numbered || juce::StringArray { "CON", "PRN", "AUX", "NUL" }.contains (stem) ? stem : juce::String();
     }
 
+    // The path after its root: "C:\", "C:", "\\server\share\" or "\\?\C:\".
+    juce::String partsAfterRoot (juce::String path)
+    {
+        if (path.startsWith ("\\\\?\\") || path.startsWith ("\\\\.\\"))
+            path = path.substring (4);
+        else if (path.startsWith ("\\\\"))
+            return path.substring (2).fromFirstOccurrenceOf ("\\", false, false).fromFirstOccurrenceOf ("\\", false, false);
+
+        if (path.length() >= 2 && path[1] == ':' && juce::CharacterFunctions::isLetter (path[0]))
+            path = path.substring (2);
+        return path;
+    }
+
+   #if JUCE_WINDOWS
     bool isReadOnlyFile (const juce::File& file)
     {
         const auto attributes = GetFileAttributesW (file.getFullPathName().toWideCharPointer());
@@ -64,11 +77,24 @@ namespace
     }
 }
 
+juce::String whyWindowsRefusesName (const juce::String& path)
+{
+    for (const auto& part : juce::StringArray::fromTokens (partsAfterRoot (path), "\\/", ""))
+    {
+        for (const auto* character : { "<", ">", ":", "\"", "|", "?", "*" })
+            if (part.contains (character))
+                return juce::String ("Windows does not allow ") + character + " in a file name";
+        if (const auto device = reservedDeviceName (part); device.isNotEmpty())
+            return device + " is a device name on Windows, not a file name";
+    }
+    return {};
+}
+
 juce::String whyCannotWrite (const juce::File& target)
 {
    #if JUCE_WINDOWS
-    if (const auto device = reservedDeviceName (target); device.isNotEmpty())
-        return device + " is a device name on Windows, not a file name";
+    if (const auto reason = whyWindowsRefusesName (target.getFileName()); reason.isNotEmpty())
+        return reason;
    #endif
 
     const auto folder = target.getParentDirectory();

@@ -26,7 +26,10 @@ int main (int argc, char* argv[])
         WindowsConsole::introduceAndWait (std::cout);
         return 0;
     }
+    const RenderStreams streams { console.outputIsConsole(), console.errorsAreConsole() };
+   #else
+    const RenderStreams streams { isatty (STDOUT_FILENO) != 0, isatty (STDERR_FILENO) != 0 };
    #endif
 
-    return runRenderCommand (args, std::cout, std::cerr, isatty (STDERR_FILENO) != 0);
+    return runRenderCommand (args, std::cout, std::cerr, streams);
 }

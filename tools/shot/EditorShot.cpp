@@ -79,6 +79,11 @@ namespace
                              || WindowSupport::resizeThroughWindowManager (window, options.windowSize->first, options.windowSize->second);
         if (mapped && options.windowSize)
             WindowSupport::runMessageLoop (runTimeMs);
+        if (mapped && options.resizeTo)
+        {
+            editor.setSize (options.resizeTo->first, options.resizeTo->second);
+            WindowSupport::runMessageLoop (runTimeMs);
+        }
 
         const auto area = window.screenArea();
         juce::String error;
@@ -149,6 +154,10 @@ juce::String takeEditorShot (const ShotOptions& options)
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
     if (editor == nullptr)
         return "the plug-in has no editor";
+
+    // JUCE's VST3 host passes it on to the plug-in's view, times the desktop's scale.
+    if (options.contentScale)
+        editor->setScaleFactor ((float) *options.contentScale);
 
     const auto giveViewSize = [&editor] (int width, int height) { VST3Hosting::giveViewSize (*editor, width, height); };
     const auto error = showAndShoot (*editor, plugin.getName(), options, giveViewSize);

@@ -1,6 +1,7 @@
 #include "EditorShot.h"
 
 #include "common/CommandLine.h"
+#include "desktop/DpiAwareness.h"
 
 #include <juce_events/juce_events.h>
 
@@ -8,6 +9,9 @@
 
 int main (int argc, char* argv[])
 {
+    // As a current DAW, before JUCE opens its first window.
+    DpiAwareness::becomePerMonitorAware();
+
     // This thread is the message thread: it runs the window and drives the plug-in's editor.
     juce::ScopedJuceInitialiser_GUI juce;
 

@@ -4,14 +4,21 @@
 #include "host/PluginSearch.h"
 
 const char* const ShotOptions::usage =
-    "usage: krumb-editor-shot OUT.png [--scale S] [--play] [--hold-until FILE] [--window-size WxH]\n"
-    "                         [--plugin PATH]\n"
+    "usage: krumb-editor-shot OUT.png [--scale S] [--content-scale S] [--resize WxH] [--play]\n"
+    "                         [--hold-until FILE] [--window-size WxH] [--plugin PATH]\n"
     "\n"
     "Opens the Krumb VST3 plug-in's editor in a window on the X display, as a DAW does, lets it\n"
     "run for a second and saves a screenshot of the window, taken from the X server, as OUT.png.\n"
     "\n"
     "  --scale S       open the editor at scale S (the plug-in keeps it within 0.6..1.3), set\n"
     "                  through the plug-in's state chunk as a host project carries it\n"
+    "  --content-scale S\n"
+    "                  hand the editor a content scale of S, as a host does that scales its\n"
+    "                  plug-ins' windows itself (VST3's IPlugViewContentScaleSupport), on top of\n"
+    "                  the desktop's scale (which the window takes from Windows' DPI setting)\n"
+    "  --resize WxH    once the window is open, ask the editor for W x H (in the window's\n"
+    "                  units), as a host does when its window's corner is dragged; the\n"
+    "                  screenshot shows the size the editor took\n"
     "  --play          play the built-in drum loop through the plug-in in real time while the\n"
     "                  editor is open, as a host does while its transport runs\n"
     "  --hold-until FILE\n"
@@ -24,10 +31,32 @@ const char* const ShotOptions::usage =
     "  --plugin PATH   the Krumb.vst3 bundle to load (default: the installed one, see\n"
     "                  krumb-render --version)\n"
     "  --lv2 PATH      open the editor of this Krumb.lv2 bundle instead, hosted as LV2 hosts on\n"
-    "                  Linux host it (idle calls 30 times a second); not with --scale or --play\n"
+    "                  Linux host it (idle calls 30 times a second); not with --scale,\n"
+    "                  --content-scale or --play\n"
     "  --keys-to FILE  write each key the host's window receives (one the editor passed on or\n"
     "                  that came to the host directly) to FILE as a line, as JUCE names it\n"
     "  --help          this text\n";
+
+namespace
+{
+    juce::String positiveNumber (const char* option, const juce::String& value, std::optional<double>& target)
+    {
+        const auto number = CommandLine::parseNumber (value);
+        if (! number || *number <= 0.0)
+            return juce::String (option) + " needs a positive number, not '" + value + "'";
+        target = *number;
+        return {};
+    }
+
+    juce::String size (const char* option, const juce::String& value, std::optional<std::pair<int, int>>& target)
+    {
+        const auto width = value.upToFirstOccurrenceOf ("x", false, false), height = value.fromFirstOccurrenceOf ("x", false, false);
+        if (! width.containsOnly ("0123456789") || ! height.containsOnly ("0123456789") || width.getIntValue() <= 0 || height.getIntValue() <= 0)
+            return juce::String (option) + " needs a size such as 1000x900, not '" + value + "'";
+        target = std::pair { width.getIntValue(), height.getIntValue() };
+        return {};
+    }
+}
 
 ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
 {
@@ -38,23 +67,11 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
     const std::vector<CommandLine::Option> known {
         { "--play", false, [&] (const juce::String&) { options.play = true; return juce::String(); } },
         { "--plugin", true, [&] (const juce::String& value) { bundle = CommandLine::fileFromArgument (value); return juce::String(); } },
-        { "--scale", true, [&] (const juce::String& value)
-          {
-              const auto scale = CommandLine::parseNumber (value);
-              if (! scale || *scale <= 0.0)
-                  return "--scale needs a positive number, not '" + value + "'";
-              options.scale = *scale;
-              return juce::String();
-          } },
+        { "--scale", true, [&] (const juce::String& value) { return positiveNumber ("--scale", value, options.scale); } },
+        { "--content-scale", true, [&] (const juce::String& value) { return positiveNumber ("--content-scale", value, options.contentScale); } },
+        { "--resize", true, [&] (const juce::String& value) { return size ("--resize", value, options.resizeTo); } },
         { "--hold-until", true, [&] (const juce::String& value) { options.holdUntil = CommandLine::fileFromArgument (value); return juce::String(); } },
-        { "--window-size", true, [&] (const juce::String& value)
-          {
-              const auto width = value.upToFirstOccurrenceOf ("x", false, false), height = value.fromFirstOccurrenceOf ("x", false, false);
-              if (! width.containsOnly ("0123456789") || ! height.containsOnly ("0123456789") || width.getIntValue() <= 0 || height.getIntValue() <= 0)
-                  return "--window-size needs a size such as 1000x900, not '" + value + "'";
-              options.windowSize = std::pair { width.getIntValue(), height.getIntValue() };
-              return juce::String();
-          } },
+        { "--window-size", true, [&] (const juce::String& value) { return size ("--window-size", value, options.windowSize); } },
         { "--lv2", true, [&] (const juce::String& value) { options.lv2Bundle = CommandLine::fileFromArgument (value); return juce::String(); } },
         { "--keys-to", true, [&] (const juce::String& value) { options.keysTo = CommandLine::fileFromArgument (value); return juce::String(); } },
     };
@@ -66,9 +83,9 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
     if (options.help || parsed.error.isNotEmpty())
         return parsed;
 
-    if (options.lv2Bundle && (options.scale || options.play))
+    if (options.lv2Bundle && (options.scale || options.contentScale || options.play))
     {
-        parsed.error = "--lv2 opens the editor as it is: no --scale or --play";
+        parsed.error = "--lv2 opens the editor as it is: no --scale, --content-scale or --play";
         return parsed;
     }
 

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <utility>
 
 // krumb-editor-shot's command line.
 struct ShotOptions
@@ -10,6 +11,8 @@ struct ShotOptions
     juce::File output;
     juce::File bundle;
     std::optional<double> scale; // unset: the editor opens at the scale the plug-in holds
+    std::optional<double> contentScale; // the scale a host hands the editor on top of the desktop's
+    std::optional<std::pair<int, int>> resizeTo; // the width and height a host then asks of the editor, as by its window's corner
     bool play = false; // the demo loop runs through the plug-in while the editor is open
     std::optional<juce::File> holdUntil; // the window stays open until this file exists
     std::optional<std::pair<int, int>> windowSize; // the window manager resizes the window to this
