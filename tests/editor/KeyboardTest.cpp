@@ -178,11 +178,11 @@ TEST_F (ShownEditorFixture, APresetIsSavedAndDeletedWithTheKeyboardAlone)
         {
             probe->presetPill().grabKeyboardFocus();
             press (K::spaceKey);
-            if (waitFor ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, desktopPatienceMs / attempts))
+            if (WindowSupport::runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, desktopPatienceMs / attempts))
             {
                 press (K::upKey);
                 press (K::returnKey);
-                if (waitFor ([&] { return modalDialog() != nullptr && modalDialog()->hasKeyboardFocus (true); }, desktopPatienceMs / attempts))
+                if (WindowSupport::runMessageLoopUntil ([&] { return modalDialog() != nullptr && modalDialog()->hasKeyboardFocus (true); }, desktopPatienceMs / attempts))
                     return true;
             }
             juce::PopupMenu::dismissAllActiveMenus();

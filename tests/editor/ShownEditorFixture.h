@@ -21,7 +21,7 @@ protected:
         window = std::make_unique<EditorWindow> (*editor, juce::Point<int> { 40, 40 });
 
         // The window manager maps the window and hands it the keyboard; wait for both.
-        ASSERT_TRUE (waitFor ([this]
+        ASSERT_TRUE (WindowSupport::runMessageLoopUntil ([this]
         {
             if (windowHasKeyboard())
                 return true;
@@ -39,14 +39,6 @@ protected:
         probe.reset();
         editor.reset();
         runPostedCalls();
-    }
-
-    // Runs the message loop until `done` holds or the time is up; returns whether it holds.
-    static bool waitFor (const std::function<bool()>& done, int milliseconds)
-    {
-        for (int waited = 0; waited < milliseconds && ! done(); waited += 10)
-            WindowSupport::runMessageLoop (10);
-        return done();
     }
 
     bool windowHasKeyboard() const { return window->getPeer() != nullptr && window->getPeer()->isFocused(); }

@@ -23,13 +23,7 @@ namespace
     // Waits until the X server gives the keyboard to the window: keys sent earlier go elsewhere.
     bool waitForKeyboard (const juce::String& window)
     {
-        for (int waited = 0; waited < desktopPatienceMs; waited += 100)
-        {
-            if (xdotool ({ "getwindowfocus" }).output.trim() == window)
-                return true;
-            juce::Thread::sleep (100);
-        }
-        return false;
+        return waitWithPatience ([&] { return xdotool ({ "getwindowfocus" }).output.trim() == window; });
     }
 
     // The X window id of the first visible window with this title, once there is one.
@@ -95,8 +89,7 @@ namespace
         // Waits until the host has had `count` keys; all it had by then.
         juce::StringArray waitForHostKeys (int count) const
         {
-            for (int waited = 0; waited < desktopPatienceMs && keysTheHostHad().size() < count; waited += 100)
-                juce::Thread::sleep (100);
+            waitWithPatience ([&] { return keysTheHostHad().size() >= count; });
             return keysTheHostHad();
         }
 
@@ -157,15 +150,11 @@ namespace
         // Looks again until the window shows what is asked for, within the patience allowed.
         bool waitToSee (const std::function<bool (const juce::Image&)>& shows) const
         {
-            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) desktopPatienceMs;
-            while (juce::Time::getMillisecondCounter() < deadline)
+            return waitWithPatience ([&]
             {
                 const auto image = look();
-                if (image.isValid() && shows (image))
-                    return true;
-                juce::Thread::sleep (100);
-            }
-            return false;
+                return image.isValid() && shows (image);
+            });
         }
 
         // The screenshot krumb-editor-shot takes once the test lets it go.
@@ -241,9 +230,7 @@ TEST_P (EditorKeyboardWindow, KeysTheEditorDoesNotUseGoToTheHost)
     EXPECT_TRUE (isOrange (window.look(), { 84.0f, 253.0f })) << "no focus ring left of the twist knob";
 
     window.keys ({ "Escape" });
-    for (int waited = 0; waited < desktopPatienceMs && ! window.hostHasKeyboard(); waited += 100)
-        juce::Thread::sleep (100);
-    EXPECT_TRUE (window.hostHasKeyboard()) << "Escape did not give the keyboard back to the host's window";
+    EXPECT_TRUE (waitWithPatience ([&] { return window.hostHasKeyboard(); })) << "Escape did not give the keyboard back to the host's window";
 
     // Now the host's window has the keys from the X server, Tab included.
     const auto count = window.keysTheHostHad().size();

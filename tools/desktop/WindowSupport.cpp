@@ -96,10 +96,7 @@ namespace WindowSupport
                            (unsigned) juce::roundToInt (height * scale));
         }
 
-        constexpr int longestWaitMs = 5000, checkEveryMs = 20;
-        for (int waited = 0; waited < longestWaitMs && (window.getWidth() != width || window.getHeight() != height); waited += checkEveryMs)
-            runMessageLoop (checkEveryMs);
-        return window.getWidth() == width && window.getHeight() == height;
+        return runMessageLoopUntil ([&] { return window.getWidth() == width && window.getHeight() == height; }, 5000);
        #else
         juce::ignoreUnused (window, width, height);
         return false;
@@ -124,5 +121,13 @@ namespace WindowSupport
         stop.startTimer (milliseconds);
         while (! stop.due)
             juce::dispatchNextMessageOnSystemQueue (false);
+    }
+
+    bool runMessageLoopUntil (const std::function<bool()>& done, int longestMs)
+    {
+        constexpr int checkEveryMs = 10;
+        for (int waited = 0; waited < longestMs && ! done(); waited += checkEveryMs)
+            runMessageLoop (checkEveryMs);
+        return done();
     }
 }

@@ -29,4 +29,8 @@ namespace WindowSupport
     // Runs the message loop, which also drives the plug-ins' own events, for a while.
     // Call it on the message thread.
     void runMessageLoop (int milliseconds);
+
+    // Runs the message loop until `done` holds, looking every 10 ms, for at most longestMs;
+    // returns whether it holds.
+    bool runMessageLoopUntil (const std::function<bool()>& done, int longestMs);
 }

@@ -27,30 +27,8 @@ namespace
     // Near the top left, clear of the pointer, which rests at the centre of a fresh display.
     const juce::Point<int> windowPosition { 40, 40 };
 
-    bool waitUntilMapped (const juce::Component& window)
-    {
-        constexpr int checkEveryMs = 20;
-        for (int waited = 0; waited < longestMapWaitMs; waited += checkEveryMs)
-        {
-            if (WindowSupport::isMapped (window))
-                return true;
-            WindowSupport::runMessageLoop (checkEveryMs);
-        }
-        return false;
-    }
-
-    // With --hold-until: runs the window until the file exists; false if it never does.
-    bool holdUntilExists (const juce::File& file)
-    {
-        constexpr int longestHoldMs = 60000, checkEveryMs = 50;
-        for (int waited = 0; waited < longestHoldMs; waited += checkEveryMs)
-        {
-            if (file.exists())
-                return true;
-            WindowSupport::runMessageLoop (checkEveryMs);
-        }
-        return false;
-    }
+    // With --hold-until, how long the window waits for its file.
+    constexpr int longestHoldMs = 60000;
 
     // Shows the editor in a host window, runs it and saves the screenshot. With --window-size,
     // giveSize passes the size the window manager gave the window on to the editor.
@@ -72,7 +50,7 @@ namespace
         }
         if (options.windowSize)
             window.letWindowManagerResize (giveSize);
-        const bool mapped = waitUntilMapped (window);
+        const bool mapped = WindowSupport::runMessageLoopUntil ([&] { return WindowSupport::isMapped (window); }, longestMapWaitMs);
         WindowSupport::runMessageLoop (runTimeMs);
 
         const bool resized = ! mapped || ! options.windowSize
@@ -91,7 +69,7 @@ namespace
             error = "the editor's window did not appear on the display";
         else if (! resized)
             error = "the window manager did not give the window the size asked for";
-        else if (options.holdUntil && ! holdUntilExists (*options.holdUntil))
+        else if (options.holdUntil && ! WindowSupport::runMessageLoopUntil ([&] { return options.holdUntil->exists(); }, longestHoldMs))
             error = options.holdUntil->getFullPathName() + " did not appear within a minute";
         else
             error = ScreenGrab::savePng (area, options.output);
