@@ -211,9 +211,10 @@ namespace
             return true;
         }
 
-        bool restoreFile (const juce::File& file)
+        bool restoreFile (const juce::File& file, const juce::String& stateUri)
         {
-            return restore (lilv_state_new_from_file (world, &uridMap->mapFeature, nullptr, file.getFullPathName().toRawUTF8()));
+            const Node subject { lilv_new_uri (world, stateUri.toRawUTF8()) };
+            return restore (lilv_state_new_from_file (world, &uridMap->mapFeature, subject.get(), file.getFullPathName().toRawUTF8()));
         }
 
         Handle handle() const
@@ -267,16 +268,24 @@ namespace
         void instantiate()
         {
             blockLengthValue = announcedLength;
-            options = { { LV2_OPTIONS_INSTANCE, 0, uridMap->map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), uridMap->map (LV2_ATOM__Int), &blockLengthValue },
-                        { LV2_OPTIONS_INSTANCE, 0, uridMap->map (LV2_BUF_SIZE__nominalBlockLength), sizeof (int32_t), uridMap->map (LV2_ATOM__Int), &blockLengthValue },
-                        { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr } };
+            const auto option = [this] (const char* key)
+            {
+                return LV2_Options_Option { LV2_OPTIONS_INSTANCE, 0, uridMap->map (key), sizeof (int32_t), uridMap->map (LV2_ATOM__Int), &blockLengthValue };
+            };
+            options.clear();
+            if (features.maxBlockLength)
+                options.push_back (option (LV2_BUF_SIZE__maxBlockLength));
+            if (features.nominalBlockLength)
+                options.push_back (option (LV2_BUF_SIZE__nominalBlockLength));
+            const bool offersOptions = ! options.empty();
+            options.push_back ({ LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr });
             mapFeature = { LV2_URID__map, &uridMap->mapFeature };
             unmapFeature = { LV2_URID__unmap, &uridMap->unmapFeature };
             optionsFeature = { LV2_OPTIONS__options, options.data() };
             boundedFeature = { LV2_BUF_SIZE__boundedBlockLength, nullptr };
 
             featureList = { &mapFeature, &unmapFeature };
-            if (features.options)
+            if (offersOptions)
                 featureList.push_back (&optionsFeature);
             if (features.boundedBlockLength)
                 featureList.push_back (&boundedFeature);
@@ -289,14 +298,26 @@ namespace
                 lilv_instance_connect_port (instance, port.index, &port.value);
         }
 
+    public:
         // What a host that changes its block length tells the plug-in (Ardour does this).
-        void announceBlockLength()
+        bool announceBlockLength()
         {
             blockLengthValue = announcedLength;
             const auto* interface = static_cast<const LV2_Options_Interface*> (lilv_instance_get_extension_data (instance, LV2_OPTIONS__interface));
-            if (interface != nullptr && features.options)
-                interface->set (lilv_instance_get_handle (instance), options.data());
+            if (interface == nullptr)
+                return false;
+            interface->set (lilv_instance_get_handle (instance), options.data());
+            return true;
         }
+
+        bool announceBlockLength (int blockLength)
+        {
+            announcedLength = blockLength;
+            setRateAndBufferSizeDetails (getSampleRate(), blockLength);
+            return announceBlockLength();
+        }
+
+    private:
 
         void deactivate()
         {
@@ -388,9 +409,15 @@ Handle handleOf (juce::AudioPluginInstance& plugin)
     return instance != nullptr ? instance->handle() : Handle {};
 }
 
-bool restoreStateFile (juce::AudioPluginInstance& plugin, const juce::File& stateFile)
+bool restoreStateFile (juce::AudioPluginInstance& plugin, const juce::File& stateFile, const juce::String& stateUri)
 {
     auto* instance = dynamic_cast<Instance*> (&plugin);
-    return instance != nullptr && instance->restoreFile (stateFile);
+    return instance != nullptr && instance->restoreFile (stateFile, stateUri);
+}
+
+bool announceBlockLength (juce::AudioPluginInstance& plugin, int blockLength)
+{
+    auto* instance = dynamic_cast<Instance*> (&plugin);
+    return instance != nullptr && instance->announceBlockLength (blockLength);
 }
 }

@@ -13,9 +13,13 @@
 // state's Turtle text, with the control ports' values). Linux only.
 namespace Lv2PluginInstance
 {
+    // What the host offers besides urid:map: the block length as options (the largest and the
+    // usual one, each if asked; the options feature only with one of them) and the promise to keep
+    // to it (boundedBlockLength).
     struct Features
     {
-        bool options = true;            // urid:map always; the options feature with the block length
+        bool maxBlockLength = true;
+        bool nominalBlockLength = true;
         bool boundedBlockLength = false;
     };
 
@@ -37,6 +41,11 @@ namespace Lv2PluginInstance
     };
     Handle handleOf (juce::AudioPluginInstance&);
 
-    // Restores a state saved in a file (a state bundle's .ttl), as a host recalls a preset.
-    bool restoreStateFile (juce::AudioPluginInstance&, const juce::File& stateFile);
+    // Restores the state a file describes under the URI stateUri (a state bundle's .ttl), as a
+    // host recalls a preset.
+    bool restoreStateFile (juce::AudioPluginInstance&, const juce::File& stateFile, const juce::String& stateUri);
+
+    // A new block length through the plug-in's options interface while it stays active, as Ardour
+    // announces one; false if the plug-in has no options interface.
+    bool announceBlockLength (juce::AudioPluginInstance&, int blockLength);
 }
