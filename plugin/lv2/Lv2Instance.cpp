@@ -9,22 +9,23 @@
 
 namespace
 {
-    const void* findFeature (const LV2_Feature* const* features, const char* uri)
+    // The data of the host's feature with this URI; null without one.
+    const void* featureData (const LV2_Feature* const* features, const char* uri)
     {
         for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
             if (std::strcmp ((*feature)->URI, uri) == 0)
-                return (*feature)->data != nullptr ? (*feature)->data : *feature;
+                return (*feature)->data;
         return nullptr;
     }
 }
 
 Lv2Instance* Lv2Instance::create (double sampleRate, const LV2_Feature* const* features)
 {
-    const auto* uridMap = static_cast<const LV2_URID_Map*> (findFeature (features, LV2_URID__map));
+    const auto* uridMap = static_cast<const LV2_URID_Map*> (featureData (features, LV2_URID__map));
     if (uridMap == nullptr)
         return nullptr;
 
-    return new Lv2Instance (sampleRate, *uridMap, static_cast<const LV2_Options_Option*> (findFeature (features, LV2_OPTIONS__options)));
+    return new Lv2Instance (sampleRate, *uridMap, static_cast<const LV2_Options_Option*> (featureData (features, LV2_OPTIONS__options)));
 }
 
 Lv2Instance::Lv2Instance (double rate, const LV2_URID_Map& m, const LV2_Options_Option* options)

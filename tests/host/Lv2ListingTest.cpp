@@ -72,7 +72,7 @@ TEST (Lv2Listing, Lv2lsListsOnePluginUnderItsUriAndName)
     EXPECT_EQ (linesOf (names.output), juce::StringArray { "Krumb" });
 }
 
-TEST (Lv2Listing, Lv2infoShowsTheVendorStereoPortsAControlPortPerParameterAndTheHostsPorts)
+TEST (Lv2Listing, Lv2infoShowsTheVendorTheEditorStereoPortsAControlPortPerParameterAndTheHostsPorts)
 {
     const auto info = runLv2Tool ({ "lv2info", lv2PluginUri() }, buildFolder);
     ASSERT_EQ (info.exitCode, 0) << info.output;
@@ -81,7 +81,8 @@ TEST (Lv2Listing, Lv2infoShowsTheVendorStereoPortsAControlPortPerParameterAndThe
     for (const auto* expected : { "Name:              Krumb", "Author:            Quellbrook Labs",
                                   "Author Homepage:   https://www.quellbrooklabs.com",
                                   "Has latency:       yes, reported by port 13",
-                                  "Required Features: http://lv2plug.in/ns/ext/urid#map" })
+                                  "Required Features: http://lv2plug.in/ns/ext/urid#map",
+                                  "Class:  http://lv2plug.in/ns/extensions/ui#X11UI" })
         EXPECT_TRUE (lines.contains (expected)) << expected << " missing from\n" << info.output;
 
     // Each port: its symbol, its kinds and its designation. Stereo in and out, the eight sound
@@ -183,7 +184,7 @@ TEST (Lv2Listing, TheVersionIsRaisedAndThePluginIsADistortionEffect)
     EXPECT_EQ (literal (plugin[iri (lv2Core + "microVersion")]).getIntValue(), 3);
 }
 
-// The library exports the two entries LV2 hosts look up, the plug-in's and its UI's: nothing of
+// The library exports the two entries LV2 hosts look up, the plug-in's and the UI's: nothing of
 // JUCE, the C++ runtime or the codecs meets the host's own.
 TEST (Lv2Listing, TheLibraryExportsOnlyTheDescriptors)
 {

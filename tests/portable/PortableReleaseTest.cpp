@@ -62,9 +62,9 @@ TEST_F (PortableRelease, InstalledForTheUserItRendersTheGoldenRendersAndUninstal
     EXPECT_EQ (homeNow(), before);
 }
 
-// Debian 11's lilv finds the LV2 plug-in in ~/.lv2 and, with a factory preset recalled as a host
-// recalls a stored state, renders it as recorded in the golden renders. (Debian 11's lv2file and
-// lv2apply take no plug-in with atom ports: a small lilv host built there stands in for them.)
+// Debian 11's lilv (a small host built there) finds the LV2 plug-in in ~/.lv2 and, with a factory
+// preset recalled as a host recalls a stored state (in the earlier LV2's form), renders it as
+// recorded in the golden renders.
 TEST_F (PortableRelease, Debian11sLilvRendersTheInstalledLv2AsRecorded)
 {
     const auto& preset = factoryPresets[3];
