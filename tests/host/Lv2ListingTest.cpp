@@ -197,3 +197,40 @@ TEST (Lv2Listing, TheLibraryExportsOnlyTheDescriptors)
     names.sort (false);
     EXPECT_EQ (names, juce::StringArray ({ "lv2_descriptor", "lv2ui_descriptor" })) << symbols.output;
 }
+
+// The X11 UI, in the plug-in's own library, as lv2info finds it; what it asks of the host (its
+// window, its idle calls, the plug-in instance) and offers it (idle calls, a resize, the scale
+// factor option), as serdi reads ui.ttl.
+TEST (Lv2Listing, TheX11UiLivesInThePluginsLibraryAndNamesWhatItNeedsOfTheHost)
+{
+    const auto uiUri = lv2PluginUri() + "#UI";
+    const auto info = runLv2Tool ({ "lv2info", lv2PluginUri() }, buildFolder);
+    ASSERT_EQ (info.exitCode, 0) << info.output;
+    const auto lines = linesOf (info.output);
+    const auto ui = lines.indexOf (uiUri);
+    ASSERT_GT (ui, lines.indexOf ("UIs:")) << info.output;
+    EXPECT_EQ (lines[ui + 1], "Class:  http://lv2plug.in/ns/extensions/ui#X11UI");
+    EXPECT_TRUE (lines[ui + 2].startsWith ("Binary: file://") && lines[ui + 2].endsWith ("/Krumb.lv2/libKrumb.so")) << lines[ui + 2];
+
+    const auto parsed = runLv2Tool ({ "serdi", "-i", "turtle", "-o", "ntriples", builtLv2Bundle().getChildFile ("ui.ttl").getFullPathName() },
+                                    buildFolder);
+    ASSERT_EQ (parsed.exitCode, 0) << parsed.output;
+    std::map<juce::String, juce::StringArray> said;
+    for (const auto& t : triplesOf (parsed.output))
+        if (t.subject == iri (uiUri))
+            said[t.predicate].add (t.object);
+
+    const juce::String uiExtension = "http://lv2plug.in/ns/extensions/ui#", options = "http://lv2plug.in/ns/ext/options#";
+    const auto has = [&] (const juce::String& predicate, const juce::StringArray& objects)
+    {
+        auto got = said[iri (predicate)];
+        got.sort (false);
+        auto want = objects;
+        want.sort (false);
+        EXPECT_EQ (got, want) << predicate;
+    };
+    has (lv2Core + "requiredFeature", { iri (uiExtension + "idleInterface"), iri (uiExtension + "parent"), iri ("http://lv2plug.in/ns/ext/instance-access") });
+    has (lv2Core + "optionalFeature", { iri (uiExtension + "resize"), iri (uiExtension + "touch"), iri (options + "options"), iri ("http://lv2plug.in/ns/ext/urid#map") });
+    has (lv2Core + "extensionData", { iri (uiExtension + "idleInterface"), iri (uiExtension + "resize"), iri (options + "interface") });
+    has (options + "supportedOption", { iri (uiExtension + "scaleFactor") });
+}
