@@ -160,8 +160,8 @@ TEST (Lv2Listing, TheParameterPortsCarryTheNamesRangesDefaultsStepsAndUnits)
     EXPECT_EQ (ports["twist"].count (iri ("http://lv2plug.in/ns/extensions/units#unit")), 0u);
 }
 
-// The same URI as the earlier LV2 (JUCE's client, version 0.3), its minor version raised for the
-// new ports; a distortion effect.
+// The same URI as the earlier LV2 (JUCE's client, version 0.0.3), its minor version raised for
+// the new ports; a distortion effect.
 TEST (Lv2Listing, TheVersionIsRaisedAndThePluginIsADistortionEffect)
 {
     const auto description = builtLv2Bundle().getChildFile ("dsp.ttl");
@@ -181,7 +181,8 @@ TEST (Lv2Listing, TheVersionIsRaisedAndThePluginIsADistortionEffect)
     EXPECT_TRUE (types.contains (iri (lv2Core + "Plugin"))) << types.joinIntoString (" ");
     EXPECT_TRUE (types.contains (iri (lv2Core + "DistortionPlugin"))) << types.joinIntoString (" ");
     EXPECT_EQ (literal (plugin[iri (lv2Core + "minorVersion")]).getIntValue(), 2);
-    EXPECT_EQ (literal (plugin[iri (lv2Core + "microVersion")]).getIntValue(), 3);
+    // The micro version follows the project's patch number.
+    EXPECT_EQ (literal (plugin[iri (lv2Core + "microVersion")]), juce::StringArray::fromTokens (KRUMB_VERSION, ".", "")[2]);
 }
 
 // The library exports the two entries LV2 hosts look up, the plug-in's and the UI's: nothing of
