@@ -81,9 +81,11 @@ TEST (Lv2Listing, Lv2infoShowsTheVendorTheEditorStereoPortsAControlPortPerParame
     for (const auto* expected : { "Name:              Krumb", "Author:            Quellbrook Labs",
                                   "Author Homepage:   https://www.quellbrooklabs.com",
                                   "Has latency:       yes, reported by port 13",
-                                  "Required Features: http://lv2plug.in/ns/ext/urid#map",
                                   "Class:  http://lv2plug.in/ns/extensions/ui#X11UI" })
         EXPECT_TRUE (lines.contains (expected)) << expected << " missing from\n" << info.output;
+    // Every feature is optional: a host that offers none (Debian 11's lv2file) plays it too.
+    EXPECT_FALSE (info.output.contains ("Required Features:")) << info.output;
+    EXPECT_TRUE (lines.contains ("http://lv2plug.in/ns/ext/urid#map")) << info.output;
 
     // Each port: its symbol, its kinds and its designation. Stereo in and out, the eight sound
     // parameters in the host's order, the "enabled" port through which an LV2 host drives the
