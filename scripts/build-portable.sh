@@ -34,8 +34,11 @@ root_packages=(
     lv2file lilv-utils liblilv-dev fonts-dejavu-core
 )
 
+# CLAP's headers, fetched here (Debian 11's qtractor carries none) and bound into the root.
+clap_headers=$("$root/scripts/clap-headers.sh")
+
 in_root() {
-    "$root/scripts/in-root.sh" "$1" --bind "$root" --bind "$build" --bind "$logs" -- "${@:2}"
+    "$root/scripts/in-root.sh" "$1" --bind "$root" --bind "$build" --bind "$logs" --bind "$clap_headers" -- "${@:2}"
 }
 
 # The archive this machine installs from serves Debian 11 too.
@@ -83,7 +86,7 @@ echo "== Configuring $build in the Debian 11 root"
 use_ninja_tree "$build"
 step "$build/configure.log" "Configuring" in_root "$debian_root" "${root_build_env[@]}" \
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-portable.cmake" \
-    -DKRUMB_STATIC_PREFIX="$static_prefix"
+    -DKRUMB_STATIC_PREFIX="$static_prefix" -DKRUMB_CLAP_INCLUDE_DIR="$clap_headers"
 echo "== Building the VST3, the LV2 and krumb-render in the Debian 11 root"
 step "$build/build.log" "Building" in_root "$debian_root" "${root_build_env[@]}" \
     cmake --build "$build" -j"$(nproc)" --target Krumb_VST3 Krumb_LV2 krumb-render
