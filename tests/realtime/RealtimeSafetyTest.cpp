@@ -1,5 +1,6 @@
 #include "AudioThreadMonitor.h"
 
+#include "client/ClientInstance.h"
 #include "processor/KrumbAudioProcessor.h"
 #include "processor/ParameterIds.h"
 
@@ -160,5 +161,41 @@ TEST (RealtimePrepare, SameRateAndSmallerBlockAllocatesNothing)
 
         EXPECT_EQ (events.allocations > 0, c.allocates) << c.sampleRate << " " << c.blockSize;
         EXPECT_EQ (events.mutexLocks, 0) << c.sampleRate << " " << c.blockSize;
+    }
+}
+
+// The project's own format clients on the audio thread: the host's values for all nine
+// parameters set before every block, and blocks up to four times the announced maximum, in
+// place and out of place.
+TEST (RealtimeClientInstance, SettingHostValuesAndProcessingNeitherAllocatesNorLocks)
+{
+    for (const bool outOfPlace : { false, true })
+    {
+        ClientInstance client;
+        client.activate (48000.0, 256);
+
+        juce::AudioBuffer<float> input (2, 1024), output (2, 1024);
+        float* outputs[] { (outOfPlace ? output : input).getWritePointer (0), (outOfPlace ? output : input).getWritePointer (1) };
+        juce::Random random (11);
+        AudioThreadEvents total;
+
+        for (int block = 0; block < 200; ++block)
+        {
+            fillWithNoise (input, random);
+            const int length = block % 5 == 0 ? 1024 : 1 + random.nextInt (256);
+            float values[ClientInstance::numParameters];
+            for (auto& value : values)
+                value = random.nextFloat();
+
+            total = total + watchThisThread ([&] {
+                for (int i = 0; i < ClientInstance::numParameters; ++i)
+                    client.setValueFromHost (i, values[i]);
+                client.process (input.getArrayOfReadPointers(), outputs, 2, length);
+            });
+        }
+
+        EXPECT_EQ (total.allocations, 0) << outOfPlace;
+        EXPECT_EQ (total.deallocations, 0) << outOfPlace;
+        EXPECT_EQ (total.mutexLocks, 0) << outOfPlace;
     }
 }
