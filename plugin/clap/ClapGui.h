@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EmbeddedEditor.h"
-#include "HostMessageLoop.h"
+#include "client/EmbeddedEditor.h"
+#include "client/HostMessageLoop.h"
 
 #include <clap/clap.h>
 

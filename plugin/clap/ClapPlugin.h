@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ClientInstance.h"
+#include "client/ClientInstance.h"
 #include "EditorChangeQueue.h"
-#include "HostMessageLoop.h"
+#include "client/HostMessageLoop.h"
 
 #include <clap/clap.h>
 
