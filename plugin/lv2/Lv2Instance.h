@@ -2,6 +2,7 @@
 
 #include "Lv2Ports.h"
 #include "client/ClientInstance.h"
+#include "client/HostMessageLoop.h"
 
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
@@ -35,6 +36,8 @@ private:
     LV2_URID map (const char* uri) const { return uridMap.map (uridMap.handle, uri); }
     void applyControlPorts() noexcept;
 
+    // JUCE's message thread for the module, made before the first processor and gone after the last.
+    juce::SharedResourcePointer<HostMessageLoop> messageLoop;
     ClientInstance client;
     const LV2_URID_Map uridMap;
     const LV2_URID atomInt, atomFloat, atomDouble, atomChunk, atomString;
