@@ -10,18 +10,20 @@ ClapEditor::ClapEditor (ClapPluginInstance& i)
         return;
 
    #if JUCE_WINDOWS
-    gui->set_scale (plugin, juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale);
+    // Win32 sizes are physical pixels, at the scale the host gives.
+    pixelsPerUnit = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale;
+    gui->set_scale (plugin, pixelsPerUnit);
    #else
     addAndMakeVisible (embedded);
    #endif
 
     uint32_t width = 0, height = 0;
     if (gui->get_size (plugin, &width, &height))
-        setSize ((int) width, (int) height);
+        setSizeInPixels (width, height);
 
     instance.getHost().onResizeRequested = [this] (uint32_t w, uint32_t h)
     {
-        setSize ((int) w, (int) h);
+        setSizeInPixels (w, h);
         return true;
     };
 }
@@ -63,8 +65,14 @@ void ClapEditor::resized()
     giveSizeToPlugin();
 }
 
+void ClapEditor::setSizeInPixels (uint32_t width, uint32_t height)
+{
+    setSize (juce::roundToInt (width / pixelsPerUnit), juce::roundToInt (height / pixelsPerUnit));
+}
+
 void ClapEditor::giveSizeToPlugin()
 {
     if (created && getWidth() > 0 && getHeight() > 0)
-        gui->set_size (instance.getPlugin(), (uint32_t) getWidth(), (uint32_t) getHeight());
+        gui->set_size (instance.getPlugin(), (uint32_t) juce::roundToInt (getWidth() * pixelsPerUnit),
+                       (uint32_t) juce::roundToInt (getHeight() * pixelsPerUnit));
 }

@@ -32,10 +32,12 @@ public:
 private:
     void parentHierarchyChanged() override;
     void giveSizeToPlugin();
+    void setSizeInPixels (uint32_t width, uint32_t height); // the plug-in's size, in this component's units
 
     ClapPluginInstance& instance;
     const clap_plugin_gui_t* const gui;
     bool created = false, attached = false;
+    double pixelsPerUnit = 1.0; // the plug-in's pixels per unit of this component
    #if JUCE_LINUX || JUCE_BSD
     juce::XEmbedComponent embedded { true, false };
    #endif
