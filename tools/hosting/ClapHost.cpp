@@ -7,9 +7,9 @@ namespace
     thread_local bool inAudioThreadCall = false;
 }
 
-struct ClapHost::Timer : juce::Timer
+struct ClapHost::PluginTimer : juce::Timer
 {
-    Timer (ClapHost& h, clap_id i) : host (h), id (i) {}
+    PluginTimer (ClapHost& h, clap_id i) : host (h), id (i) {}
 
     void timerCallback() override
     {
@@ -33,11 +33,7 @@ ClapHost::ClapHost (Services s)
              [] (const clap_host_t* h, const char* id) { return of (h).extension (id); },
              [] (const clap_host_t*) {},
              [] (const clap_host_t*) {},
-             [] (const clap_host_t* h)
-             {
-                 auto& self = of (h);
-                 self.callOnMainThread ([&self] { self.plugin->on_main_thread (self.plugin); });
-             } };
+             [] (const clap_host_t* h) { of (h).callbackRequested = true; } };
 
     threadCheck = { [] (const clap_host_t*) { return juce::MessageManager::getInstance()->isThisTheMessageThread(); },
                     [] (const clap_host_t*) { return inAudioThreadCall; } };
@@ -54,11 +50,7 @@ ClapHost::ClapHost (Services s)
                        self.onValuesChanged();
                },
                [] (const clap_host_t* h, clap_id, clap_param_clear_flags) { of (h).requireMainThread ("params.clear"); },
-               [] (const clap_host_t* h)
-               {
-                   auto& self = of (h);
-                   self.callOnMainThread ([&self] { if (self.onFlushRequested) self.onFlushRequested(); });
-               } };
+               [] (const clap_host_t* h) { of (h).flushRequested = true; } };
 
     state = { [] (const clap_host_t* h)
               {
@@ -115,10 +107,25 @@ ClapHost::ClapHost (Services s)
                       return true;
                   },
                   [] (const clap_host_t* h, int fd) { return of (h).unregisterDescriptor (fd); } };
+
+    startTimer (5);
+}
+
+void ClapHost::timerCallback() { serviceRequests(); }
+
+void ClapHost::serviceRequests()
+{
+    if (plugin == nullptr)
+        return;
+    if (callbackRequested.exchange (false))
+        plugin->on_main_thread (plugin);
+    if (flushRequested.exchange (false) && onFlushRequested)
+        onFlushRequested();
 }
 
 ClapHost::~ClapHost()
 {
+    stopTimer();
     alive->store (nullptr);
     timers.clear();
    #if JUCE_LINUX || JUCE_BSD
@@ -180,7 +187,7 @@ void ClapHost::callOnMainThread (std::function<void()> call)
 bool ClapHost::registerTimer (uint32_t periodMs, clap_id* id)
 {
     requireMainThread ("timer_support.register_timer");
-    auto timer = std::make_unique<Timer> (*this, nextTimerId++);
+    auto timer = std::make_unique<PluginTimer> (*this, nextTimerId++);
     timer->startTimer ((int) juce::jmax (1u, periodMs));
     *id = timer->id;
     timers[timer->id] = std::move (timer);

@@ -24,7 +24,7 @@ struct ClapHostServices
     bool descriptors = true;
 };
 
-class ClapHost
+class ClapHost : private juce::Timer
 {
 public:
     using Services = ClapHostServices;
@@ -60,6 +60,11 @@ public:
     int getNumTimersEverRegistered() const;
     int getNumDescriptorsEverRegistered() const;
 
+    // The plug-in's requests for its main-thread callback and for a flush, which it may make on
+    // any thread (the audio thread too: they only set a flag), answered on the main thread
+    // within a few milliseconds by a timer, or at once by this call.
+    void serviceRequests();
+
     // Called on the main thread when the plug-in asked for a flush, said that its parameters'
     // values changed (params.rescan), or asked for a resize.
     std::function<void()> onFlushRequested;
@@ -76,6 +81,7 @@ private:
     bool registerDescriptor (int fd, clap_posix_fd_flags_t);
     bool unregisterDescriptor (int fd);
     void callOnMainThread (std::function<void()>);
+    void timerCallback() override;
 
     const Services services;
     clap_host_t host;
@@ -85,11 +91,13 @@ private:
     Counts counts;
     std::vector<juce::String> violations;
 
-    struct Timer;
-    std::map<clap_id, std::unique_ptr<Timer>> timers;
+    struct PluginTimer;
+    std::map<clap_id, std::unique_ptr<PluginTimer>> timers;
     clap_id nextTimerId = 1;
     std::map<int, clap_posix_fd_flags_t> descriptors;
     int timersEverRegistered = 0, descriptorsEverRegistered = 0;
+
+    std::atomic<bool> callbackRequested { false }, flushRequested { false };
 
     // Calls posted to the main thread do nothing once the host is gone.
     std::shared_ptr<std::atomic<ClapHost*>> alive;
