@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The Windows installer and uninstaller under Wine, run silently as scripts and deployment tools
 # run them, judged by their exit codes and by what they leave:
-# - an install puts the bundle and the renderer in place, registers the uninstaller with its
+# - an install puts the VST3 bundle, the CLAP and the renderer in place, registers the uninstaller with its
 #   Add/Remove Programs details and puts the renderer's folder on the PATH, so a new cmd finds
-#   krumb-render by its name; the renderer loads the installed plug-in and finds a user preset in
+#   krumb-render by its name; the renderer loads each installed plug-in and finds a user preset in
 #   the roaming application data folder;
-# - while a host holds the module loaded (krumb-hold-module.exe stands in for the DAW), an install
-#   and an uninstall both exit non-zero and change nothing, the uninstaller keeping itself and
-#   its Add/Remove Programs entry;
+# - while a host holds the VST3 module or the CLAP loaded (krumb-hold-module.exe stands in for
+#   the DAW), an install and an uninstall both exit non-zero and change nothing, the uninstaller
+#   keeping itself and its Add/Remove Programs entry;
 # - once the host lets go, an uninstall exits 0 and leaves nothing of the installation behind,
 #   PATH entry included, and the user's presets in place, all done by the time it exits: an
 #   install right after it keeps its uninstaller;
-# - a repair with fewer parts removes the parts left out, with their PATH entry and size;
+# - a repair with fewer parts removes the parts left out (the CLAP with its folder), with their
+#   PATH entry and size;
 # - Cancel on the "already installed" box exits 1, as any cancel does;
 # - uninstalling through its pages leaves nothing either.
 #   installer.sh SETUP WINE_RUN WINEPREFIX VERSION HOLD_MODULE
@@ -25,6 +26,8 @@ drive_c="$WINEPREFIX/drive_c"
 vst3="$drive_c/Program Files/Common Files/VST3"
 vendor="$drive_c/Program Files/Quellbrook Labs"
 module="$vst3/Krumb.vst3/Contents/x86_64-win/Krumb.vst3"
+clap_folder="$drive_c/Program Files/Common Files/CLAP"
+clap="$clap_folder/Krumb.clap"
 install_folder='C:\Program Files\Quellbrook Labs\Krumb'
 uninstaller="$install_folder\\Uninstall.exe"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Krumb'
@@ -60,6 +63,7 @@ trap 'touch "$work/release"; rm -rf "$work"' EXIT
 check "a silent install exits 0" exits 0 "$setup" /S
 finish
 check "the module in Common Files\\VST3" test -s "$module"
+check "the CLAP in Common Files\\CLAP" test -s "$clap"
 check "the renderer in Program Files\\Quellbrook Labs\\Krumb" test -s "$vendor/Krumb/krumb-render.exe"
 check "the uninstaller" test -s "$vendor/Krumb/Uninstall.exe"
 check "the uninstaller registered with version $version" registered
@@ -73,11 +77,13 @@ check "a new cmd finds krumb-render by its name" found_by_name
 # A preset only the roaming folder holds, as the plug-in saves it there on Windows.
 printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<KrumbState presetName="Roaming Check">\r\n  <PARAM id="twist" value="0.9"/>\r\n</KrumbState>\r\n' \
     >"$presets/Roaming Check.xml"
-rendered() {
+rendered() { # rendered PLUG-IN
+    rm -f "$work/demo.wav"
     "$wine_run" "$install_folder\\krumb-render.exe" --demo 'C:\krumb-installer-test\demo.wav' --preset "Roaming Check" --quiet \
-        --plugin 'C:\Program Files\Common Files\VST3\Krumb.vst3' >/dev/null && test -s "$work/demo.wav"
+        --plugin "$1" >/dev/null && test -s "$work/demo.wav"
 }
-check "the installed renderer renders through the installed plug-in with a roaming preset" rendered
+check "the installed renderer renders through the installed VST3 with a roaming preset" rendered 'C:\Program Files\Common Files\VST3\Krumb.vst3'
+check "the installed renderer renders through the installed CLAP with a roaming preset" rendered 'C:\Program Files\Common Files\CLAP\Krumb.clap'
 
 # A DAW holds the plug-in loaded: neither an install over it nor an uninstall may pretend.
 "$wine_run" "$holder" 'C:\Program Files\Common Files\VST3\Krumb.vst3\Contents\x86_64-win\Krumb.vst3' 'C:\krumb-installer-test\release' \
@@ -90,10 +96,26 @@ check "held: a silent install exits non-zero" exits nonzero "$setup" /S
 check "held: the module is the one there before" test "$(stat -c '%i %Y' "$module")" = "$before"
 check "held: a silent uninstall exits non-zero" exits nonzero "$uninstaller" /S
 check "held: the bundle stays" test -s "$module"
+check "held: the CLAP stays" test -s "$clap"
 check "held: the renderer stays" test -s "$vendor/Krumb/krumb-render.exe"
 check "held: the uninstaller stays" test -s "$vendor/Krumb/Uninstall.exe"
 check "held: the uninstaller stays registered" registered
 check "held: the PATH entry stays" on_path
+touch "$work/release"
+wait "$holder_process"
+
+# A DAW holds the CLAP loaded, and nothing else.
+rm -f "$work/release" "$work/holder.log"
+"$wine_run" "$holder" 'C:\Program Files\Common Files\CLAP\Krumb.clap' 'C:\krumb-installer-test\release' >"$work/holder.log" 2>&1 &
+holder_process=$!
+for _ in $(seq 600); do grep -q loaded "$work/holder.log" 2>/dev/null && break; sleep 0.1; done
+check "the stand-in host has loaded the CLAP" grep -q loaded "$work/holder.log"
+before=$(stat -c '%i %Y' "$clap")
+check "CLAP held: a silent install exits 2" exits 2 "$setup" /S
+check "CLAP held: the CLAP is the one there before" test "$(stat -c '%i %Y' "$clap")" = "$before"
+check "CLAP held: a silent uninstall exits 2" exits 2 "$uninstaller" /S
+check "CLAP held: the bundle stays" test -s "$module"
+check "CLAP held: the uninstaller stays registered" registered
 touch "$work/release"
 wait "$holder_process"
 
@@ -103,6 +125,7 @@ check "no uninstaller left when it exits" test ! -e "$vendor/Krumb/Uninstall.exe
 check "no vendor folder left when it exits" test ! -e "$vendor"
 finish
 check "no bundle left" test ! -e "$vst3/Krumb.vst3"
+check "no CLAP left, nor its folder" test ! -e "$clap_folder"
 check "no vendor folder left" test ! -e "$vendor"
 check "no uninstaller registration left" not registered
 check "no PATH entry left" not on_path
@@ -124,12 +147,15 @@ check "fewer parts: a silent repair with the plug-in alone exits 0" exits 0 "$se
 finish
 check "fewer parts: the module stays" test -s "$module"
 check "fewer parts: no renderer" test ! -e "$vendor/Krumb/krumb-render.exe"
+check "fewer parts: no CLAP, nor its folder" test ! -e "$clap_folder"
 check "fewer parts: no PATH entry" not on_path
 check "fewer parts: a smaller size" test $(($(registry_value "$key" EstimatedSize))) -lt "$full_size"
 check "fewer parts: the uninstaller stays" test -s "$vendor/Krumb/Uninstall.exe"
-check "fewer parts: the renderer comes back with its PATH entry" exits 0 "$setup" /S /COMPONENTS=renderer,path,plugin
+check "fewer parts: the renderer and the CLAP come back with the PATH entry" exits 0 "$setup" /S /COMPONENTS=renderer,path,clap,plugin
 finish
 check "fewer parts: the renderer is back" test -s "$vendor/Krumb/krumb-render.exe"
+check "fewer parts: the CLAP is back" test -s "$clap"
+check "fewer parts: the size is the whole one again" test $(($(registry_value "$key" EstimatedSize))) -eq "$full_size"
 check "fewer parts: the PATH entry is back" on_path
 
 # Uninstalled as a user does it: Uninstall on the first page, then Close on the last.
@@ -142,7 +168,7 @@ wait "$uninstall_process"
 code=$?
 echo "     (exit code $code)"
 check "interactive: the uninstaller exits 0" test "$code" -eq 0
-check "interactive: nothing left when it exits" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3"
+check "interactive: nothing left when it exits" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3" -a ! -e "$clap_folder"
 
 # Cancel on the box saying this version is installed already (last: Wine may hand the key on to
 # the next program's window).
@@ -160,7 +186,7 @@ check "cancelled on the already-installed box: exit code 1" test "$cancelled" -e
 finish
 
 check "after all: a silent uninstall exits 0" exits 0 "$uninstaller" /S
-check "after all: nothing left" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3"
+check "after all: nothing left" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3" -a ! -e "$clap_folder"
 rm -f "$presets/Roaming Check.xml"
 
 exit $((failures > 0))
