@@ -1,19 +1,9 @@
 #include "WindowsPaths.h"
+#include "WindowsPlugins.h"
 #include "host/AudioFileTestSupport.h"
 #include "host/BundleTestSupport.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-    // The Windows plug-ins krumb-render.exe renders through.
-    struct PluginFormat
-    {
-        const char* name;
-        const char* path;
-    };
-    const PluginFormat formats[] { { "VST3", KRUMB_BUNDLE_PATH }, { "CLAP", KRUMB_CLAP_PATH } };
-}
 
 // krumb-render.exe renders the same inputs, presets, settings and block sizes as the Linux build
 // to within 1e-6 (the C libraries' tanh, exp and pow may round differently in the last bit),
@@ -43,7 +33,7 @@ TEST (WindowsRenders, EqualTheLinuxRendersOfTheSameInputsThroughEachFormat)
         EXPECT_GT (onLinux.audio.getRMSLevel (0, 0, onLinux.audio.getNumSamples()), 0.01f);
 
         std::vector<AudioFileContents> renders;
-        for (const auto& format : formats)
+        for (const auto& format : WindowsPlugins::formats)
         {
             SCOPED_TRACE (name + " through the " + format.name);
             const auto output = work.getChildFile ("windows-" + name + "-" + format.name + extension);
