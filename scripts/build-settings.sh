@@ -57,7 +57,8 @@ configure_tree() {
     quietly "$tree/configure.log" "Configuring $tree" cmake -S "$root" -B "$tree" -DKRUMB_CLAP_INCLUDE_DIR="$clap_headers" "$@"
 }
 
-# bundle_path <tree> <VST3|LV2>: where JUCE puts the built plug-in bundle in a build tree.
+# bundle_path <tree> <VST3|LV2|CLAP>: where the build puts the built plug-in in a build tree
+# (plugin/client/Artefacts.cmake).
 bundle_path() {
     local format=$2
     echo "$1/plugin/Krumb_artefacts/Release/$format/Krumb.${format,,}"

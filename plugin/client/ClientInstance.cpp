@@ -46,9 +46,14 @@ void ClientInstance::activate (double sampleRate, int maximumBlockLength)
     processor->prepareToPlay (sampleRate, blockLength);
     processor->startFromSilence();
 
-    preparedRate = sampleRate;
     preparedBlockLength = blockLength;
     active = true;
+}
+
+void ClientInstance::deactivate()
+{
+    processor->releaseResources();
+    active = false;
 }
 
 void ClientInstance::changeSettings (double sampleRate, int maximumBlockLength)
@@ -60,7 +65,6 @@ void ClientInstance::changeSettings (double sampleRate, int maximumBlockLength)
         const int blockLength = maximumBlockLength > 0 ? maximumBlockLength : preparedBlockLength;
         processor->setRateAndBufferSizeDetails (sampleRate, blockLength);
         processor->prepareToPlay (sampleRate, blockLength);
-        preparedRate = sampleRate;
         preparedBlockLength = blockLength;
     }
 }
@@ -134,6 +138,8 @@ bool ClientInstance::setState (const void* data, size_t size)
     if (size > (size_t) INT_MAX)
         return false;
 
+    // The host's own values first, so that none still pending outlives the restore.
+    publishHostValues();
     const HostSetting setting (*this);
     return processor->restoreState (data, (int) size);
 }

@@ -27,9 +27,11 @@ public:
 
     // What a host announces while active (a new block length or rate): prepared as JUCE's VST3
     // client prepares the processor for the same change, so the engine plays on unless the new
-    // settings need it afresh. Before the first activation it is kept for that one.
+    // settings need it afresh. While inactive it does nothing: the next activation prepares.
     void changeSettings (double sampleRate, int maximumBlockLength);
 
+    // The host stops processing until the next activation.
+    void deactivate();
     bool isActive() const { return active; }
 
     // Audio thread. In place when inputs == outputs; numChannels 1 or 2; any numFrames (the
@@ -77,10 +79,7 @@ private:
     EditorChanges editorChanges;
 
     bool active = false;
-    double preparedRate = 0.0;
     int preparedBlockLength = 0;
-    double pendingRate = 0.0;
-    int pendingBlockLength = 0;
 
     // Refers to the host's buffers for each call; an empty MIDI buffer for processBlock.
     juce::AudioBuffer<float> hostBuffer;

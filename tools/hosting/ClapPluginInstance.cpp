@@ -119,6 +119,15 @@ void ClapPluginInstance::fillInPluginDescription (juce::PluginDescription& descr
 
 const juce::String ClapPluginInstance::getName() const { return module->descriptor->name; }
 
+// The parameter the plug-in flags as the host's bypass.
+juce::AudioProcessorParameter* ClapPluginInstance::getBypassParameter() const
+{
+    for (auto* parameter : parameters)
+        if ((parameter->info.flags & CLAP_PARAM_IS_BYPASS) != 0)
+            return parameter;
+    return nullptr;
+}
+
 int ClapPluginInstance::indexOf (clap_id id) const
 {
     for (size_t i = 0; i < parameters.size(); ++i)

@@ -79,6 +79,7 @@ public:
     using juce::AudioPluginInstance::processBlock;
     void setNonRealtime (bool isNonRealtime) noexcept override;
     double getTailLengthSeconds() const override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
