@@ -199,3 +199,23 @@ TEST (ClapDescription, TextsBothWaysAsTheVst3)
         }
     }
 }
+
+// A real host's scan: Debian's Qtractor, whose scanner reads "CLAP:path" and answers with one
+// line per plug-in (format, name, audio ins:outs, MIDI ins:outs, parameter ins:outs, ...).
+TEST (ClapDescription, QtractorsScannerListsKrumbWithTwoInputsAndTwoOutputs)
+{
+    const juce::File scanner ("/usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan");
+    ASSERT_TRUE (scanner.existsAsFile()) << "Debian's qtractor is not installed (scripts/setup.sh test)";
+
+    const auto run = runCommand ({ "sh", "-c", "echo \"CLAP:$1\" | \"$0\"", scanner.getFullPathName(), builtClap().getFullPathName() }, 60000);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    const auto fields = juce::StringArray::fromTokens (run.output.trim(), "|", "");
+    ASSERT_GE (fields.size(), 7) << run.output;
+    EXPECT_EQ (fields[0], "CLAP");
+    EXPECT_EQ (fields[1], "Krumb");
+    EXPECT_EQ (fields[2], "2:2");                                           // audio inputs and outputs
+    EXPECT_EQ (fields[3], "0:0");                                           // no MIDI
+    EXPECT_EQ (fields[4], "9:0");                                           // nine parameters in
+    EXPECT_TRUE (fields[5].contains ("EXT")) << run.output;                 // an editor of its own
+    EXPECT_EQ (fields[6], builtClap().getFullPathName());
+}
