@@ -6,7 +6,7 @@
 # way up (and the character message with it), so a key may be listed more than once: what counts
 # is which keys arrive, in order. Under Wine the window paints once only, so the knob's turn
 # cannot be seen: that the arrow key the knob uses never reaches the host shows it stayed there.
-#   keys-to-host.sh WINE-RUN EDITOR-SHOT.EXE BUNDLE   (the bundle as a Linux path)
+#   keys-to-host.sh WINE-RUN EDITOR-SHOT.EXE PLUGIN   (Krumb.vst3 or Krumb.clap, as a Linux path)
 set -uo pipefail
 wine_run=$1
 shot=$2
