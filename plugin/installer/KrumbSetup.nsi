@@ -3,7 +3,8 @@
 ;            -DRENDERER=<krumb-render.exe> -DUNINSTALLER=<Uninstall.exe from KrumbUninstall.nsi> -DLICENSE=<LICENSE>
 ;            -DOUTFILE=<KrumbSetup-<version>.exe> KrumbSetup.nsi
 ; Installs the VST3 bundle into Common Files\VST3 and the CLAP into Common Files\CLAP (where
-; hosts look for plug-ins of each format) and the renderer into the folder the user chooses (Program Files\Quellbrook Labs\Krumb at first),
+; hosts look for plug-ins of each format) and the renderer into the folder the user chooses
+; (Program Files\Quellbrook Labs\Krumb at first),
 ; optionally on the PATH, and registers the uninstaller. The user's presets (in the roaming
 ; application data folder) are never touched.
 !include "Krumb.nsh"
@@ -187,7 +188,7 @@ FunctionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionPlugin} "Krumb.vst3 in $COMMONFILES64\VST3, where your DAW finds it."
-    !insertmacro MUI_DESCRIPTION_TEXT ${SectionClap} "Krumb.clap in $COMMONFILES64\CLAP, for DAWs that host CLAP plug-ins (Bitwig Studio, REAPER, FL Studio, Studio One)."
+    !insertmacro MUI_DESCRIPTION_TEXT ${SectionClap} "Krumb.clap in $COMMONFILES64\CLAP, for DAWs that host CLAP plug-ins (with their modulators)."
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionRenderer} "krumb-render.exe: renders WAV, AIFF and FLAC files through Krumb from cmd or PowerShell."
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionPath} "Lets a new command prompt find krumb-render by its name. Needs the renderer."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END

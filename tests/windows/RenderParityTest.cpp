@@ -7,8 +7,8 @@
 
 // krumb-render.exe renders the same inputs, presets, settings and block sizes as the Linux build
 // to within 1e-6 (the C libraries' tanh, exp and pow may round differently in the last bit),
-// through the VST3 and through the CLAP, and the two formats give the same samples: the same
-// Windows code makes them.
+// through the VST3 and through the CLAP, and the two formats give the same files, byte for byte:
+// the same Windows code makes them.
 TEST (WindowsRenders, EqualTheLinuxRendersOfTheSameInputsThroughEachFormat)
 {
     const juce::File references (KRUMB_LINUX_REFERENCES);
@@ -32,7 +32,7 @@ TEST (WindowsRenders, EqualTheLinuxRendersOfTheSameInputsThroughEachFormat)
         ASSERT_GT (onLinux.audio.getNumSamples(), 48000) << "no Linux reference for " << name;
         EXPECT_GT (onLinux.audio.getRMSLevel (0, 0, onLinux.audio.getNumSamples()), 0.01f);
 
-        std::vector<AudioFileContents> renders;
+        std::vector<juce::MemoryBlock> files;
         for (const auto& format : WindowsPlugins::formats)
         {
             SCOPED_TRACE (name + " through the " + format.name);
@@ -45,7 +45,8 @@ TEST (WindowsRenders, EqualTheLinuxRendersOfTheSameInputsThroughEachFormat)
             ASSERT_TRUE (run.finished);
             ASSERT_EQ (run.exitCode, 0) << run.output;
 
-            const auto& windows = renders.emplace_back (readAudio (output));
+            ASSERT_TRUE (output.loadFileAsData (files.emplace_back()));
+            const auto windows = readAudio (output);
             EXPECT_EQ (windows.formatName, onLinux.formatName);
             EXPECT_EQ (windows.bits, onLinux.bits);
             EXPECT_EQ (windows.sampleRate, onLinux.sampleRate);
@@ -53,7 +54,7 @@ TEST (WindowsRenders, EqualTheLinuxRendersOfTheSameInputsThroughEachFormat)
             ASSERT_EQ (windows.audio.getNumSamples(), onLinux.audio.getNumSamples());
             EXPECT_LE (largestDifference (windows.audio, onLinux.audio), 1.0e-6f);
         }
-        EXPECT_EQ (largestDifference (renders[0].audio, renders[1].audio), 0.0f) << name << ": the CLAP against the VST3";
+        EXPECT_TRUE (files[0] == files[1]) << name << ": the CLAP's file is not the VST3's";
         ++compared;
     }
 

@@ -77,13 +77,15 @@ check "a new cmd finds krumb-render by its name" found_by_name
 # A preset only the roaming folder holds, as the plug-in saves it there on Windows.
 printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<KrumbState presetName="Roaming Check">\r\n  <PARAM id="twist" value="0.9"/>\r\n</KrumbState>\r\n' \
     >"$presets/Roaming Check.xml"
-rendered() { # rendered PLUG-IN
-    rm -f "$work/demo.wav"
-    "$wine_run" "$install_folder\\krumb-render.exe" --demo 'C:\krumb-installer-test\demo.wav' --preset "Roaming Check" --quiet \
-        --plugin "$1" >/dev/null && test -s "$work/demo.wav"
+rendered() { # rendered PLUG-IN OUT: the demo through the plug-in, into the work folder
+    "$wine_run" "$install_folder\\krumb-render.exe" --demo "C:\\krumb-installer-test\\$2" --preset "Roaming Check" --quiet \
+        --plugin "$1" >/dev/null && test -s "$work/$2"
 }
-check "the installed renderer renders through the installed VST3 with a roaming preset" rendered 'C:\Program Files\Common Files\VST3\Krumb.vst3'
-check "the installed renderer renders through the installed CLAP with a roaming preset" rendered 'C:\Program Files\Common Files\CLAP\Krumb.clap'
+check "the installed renderer renders through the installed VST3 with a roaming preset" \
+    rendered 'C:\Program Files\Common Files\VST3\Krumb.vst3' vst3.wav
+check "the installed renderer renders through the installed CLAP with a roaming preset" \
+    rendered 'C:\Program Files\Common Files\CLAP\Krumb.clap' clap.wav
+check "the installed CLAP renders what the installed VST3 renders" cmp -s "$work/vst3.wav" "$work/clap.wav"
 
 # A DAW holds the plug-in loaded: neither an install over it nor an uninstall may pretend.
 "$wine_run" "$holder" 'C:\Program Files\Common Files\VST3\Krumb.vst3\Contents\x86_64-win\Krumb.vst3' 'C:\krumb-installer-test\release' \
