@@ -4,7 +4,7 @@
 # headers fetched as for every build, scripts/clap-headers.sh), krumb-render.exe and the installer
 # KrumbSetup-<version>.exe. Sets up what it needs first: the Debian packages, and the image and
 # codec libraries JUCE uses, cross-built from Debian's own source packages (cached in the tree).
-#   scripts/build-windows.sh [--target T ...]   (default: the bundle, the renderer, the installer)
+#   scripts/build-windows.sh [--target T ...]   (default: the plug-ins, the renderer, the installer)
 set -euo pipefail
 shopt -s inherit_errexit
 root=$(cd "$(dirname "$0")/.." && pwd)
