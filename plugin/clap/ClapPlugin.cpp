@@ -24,8 +24,8 @@ ClapPlugin::ClapPlugin (const clap_plugin_descriptor_t* descriptor, const clap_h
                [] (const clap_plugin_t* p) { delete &of (p); },
                [] (const clap_plugin_t* p, double rate, uint32_t minFrames, uint32_t maxFrames) { return of (p).activate (rate, minFrames, maxFrames); },
                [] (const clap_plugin_t* p) { of (p).deactivate(); },
-               [] (const clap_plugin_t* p) { of (p).processing = true; return true; },
-               [] (const clap_plugin_t* p) { of (p).processing = false; },
+               [] (const clap_plugin_t*) { return true; },
+               [] (const clap_plugin_t*) {},
                [] (const clap_plugin_t* p) { of (p).instance->getProcessor().startFromSilence(); },
                [] (const clap_plugin_t* p, const clap_process_t* process) { return of (p).process (process); },
                [] (const clap_plugin_t* p, const char* id) { return of (p).getExtension (id); },
@@ -186,11 +186,12 @@ void ClapPlugin::onMainThread()
         instance->publishHostValues();
 }
 
+// The next block takes the change to the host, or, while the host is not processing, a flush:
+// asked for either way, as CLAP says, since only the host knows whether a block is coming.
 void ClapPlugin::editorChanged (const EditorChangeQueue::Change& change)
 {
     editorChanges.add (change);
-    // While processing, the next block takes them to the host.
-    if (! processing && hostParams != nullptr)
+    if (hostParams != nullptr)
         hostParams->request_flush (host);
 }
 

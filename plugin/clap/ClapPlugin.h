@@ -72,7 +72,6 @@ private:
     const clap_host_params_t* hostParams = nullptr;
 
     bool active = false;
-    std::atomic<bool> processing { false };
     double sampleRate = 44100.0;
     int numChannels = 2;
 

@@ -51,7 +51,7 @@ public:
     void dispatchPending();
 
 private:
-    juce::ScopedJuceInitialiser_GUI juce; // first: JUCE outlives the module's thread
+    juce::ScopedJuceInitialiser_GUI juceLifetime; // first: JUCE outlives the module's thread
 
     class Platform;
     std::unique_ptr<Platform> platform;

@@ -54,7 +54,7 @@ Lv2UiInstance* Lv2UiInstance::create (LV2UI_Write_Function write, LV2UI_Controll
 }
 
 Lv2UiInstance::Lv2UiInstance (const Host& h)
-    : host (h), editor (host.client.getProcessor(), host.parent, host.scale)
+    : host (h), scale (host.scale), editor (host.client.getProcessor(), host.parent, scale)
 {
     host.client.setEditorChanges ({
         [this] (int index) { touchPort (index, true); },
@@ -152,8 +152,11 @@ uint32_t Lv2UiInstance::setOptions (const LV2_Options_Option* options)
     for (auto* option = options; option->key != 0; ++option)
         if (const auto newScale = scaleFactorOf (*host.map, *option); newScale && *newScale != scale)
         {
+            // The editor keeps its own size at the new scale: the host has to be told the window's.
             scale = *newScale;
             editor.setScale (scale);
+            if (host.resize != nullptr)
+                host.resize->ui_resize (host.resize->handle, editor.getWidth(), editor.getHeight());
         }
     return LV2_OPTIONS_SUCCESS;
 }

@@ -47,7 +47,7 @@ private:
         const LV2_URID_Map* map;       // null when the host gives none
         const LV2UI_Resize* resize;    // the host's, for the sizes the grip asks for; null when none
         const LV2UI_Touch* touch;      // null when the host has no touch gestures
-        float scale;
+        float scale;                   // the host's interface scale when the UI was made
     };
 
     explicit Lv2UiInstance (const Host&);
@@ -68,7 +68,7 @@ private:
     // The parameters the user holds in a gesture: the host's echoes of them are not applied.
     std::array<bool, Parameters::count> held {};
 
-    float scale;
+    float scale; // the host's interface scale now (ui:scaleFactor)
     EmbeddedEditor editor;
 
     JUCE_DECLARE_NON_COPYABLE (Lv2UiInstance)

@@ -38,7 +38,7 @@ namespace
     {
         float largest = 0.0f;
         for (int c = 0; c < input.getNumChannels(); ++c)
-            for (int i = 0; i < input.getNumSamples(); ++i)
+            for (int i = 0; i < juce::jmin (input.getNumSamples(), output.getNumSamples()); ++i)
                 largest = std::max (largest, std::abs (output.getSample (c, i) - input.getSample (c, i)));
         return largest;
     }

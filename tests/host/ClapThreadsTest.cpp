@@ -116,6 +116,7 @@ TEST (ClapThreads, ThePluginCallsMainThreadFunctionsOnlyOnTheMainThread)
     onAnotherThread ([&]
     {
         juce::AudioBuffer<float> buffer (2, 256);
+        buffer.clear();
         juce::MidiBuffer midi;
         HostParameters::find (*plugin, "gain")->setValue (0.25f);
         plugin->processBlock (buffer, midi);

@@ -1,4 +1,7 @@
+#include "desktop/EditorWindow.h"
+#include "desktop/WindowSupport.h"
 #include "host/Lv2TestSupport.h"
+#include "hosting/Lv2Hosting.h"
 #include "support/ColourMatching.h"
 #include "support/CommandRun.h"
 #include "support/DesktopPatience.h"
@@ -8,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-// The LV2 editor from the built bundle in a host's window, as suil embeds it, and the host's
-// control ports: a knob dragged with the pointer (xdotool's XTEST events, as a person drags)
-// writes its port inside a touch gesture, and a port the host changes moves the knob without
-// being written back.
+// The LV2 editor from the built bundle in a host's window, as suil embeds it, and what the host
+// and the editor tell each other: a knob dragged with the pointer (xdotool's XTEST events, as a
+// person drags) writes its port inside a touch gesture, a port the host changes moves the knob
+// without being written back, and a new host scale resizes the window.
 namespace
 {
     // The twist knob's control port: after the four audio ports come the parameters in the host's
@@ -154,4 +157,27 @@ TEST (Lv2EditorPorts, AHostsPortChangeMovesTheKnobAndIsNotWrittenBack)
     // Twist at its maximum: the arc reaches three o'clock (the default, 0.5, stops at twelve).
     EXPECT_TRUE (isOrange (shot, EditorCheckPoints::twist.three()));
     EXPECT_TRUE (window.portLines().isEmpty()) << window.portLines().joinIntoString (", ");
+}
+
+// A host that changes its interface scale while the editor is open (ui:scaleFactor through the
+// options interface): the editor keeps its own size at the new scale and asks the host for the
+// window's new size, 558 x 502 times 1.5.
+TEST (Lv2EditorPorts, ANewHostScaleFactorResizesTheWindow)
+{
+    KRUMB_NEEDS_DISPLAY();
+    ASSERT_EQ (WindowSupport::problem(), juce::String());
+
+    Lv2Hosting::Plugin plugin (builtLv2Bundle());
+    ASSERT_EQ (plugin.getError(), juce::String());
+    Lv2Hosting::Editor editor (plugin);
+    const EditorWindow window (editor, { 40, 40 }, "Krumb");
+    ASSERT_TRUE (WindowSupport::runMessageLoopUntil ([&] { return editor.getScaleFactor().has_value(); }, desktopPatienceMs))
+        << editor.getError();
+    EXPECT_EQ (editor.getScaleFactor(), 1.0f);
+    EXPECT_EQ (editor.getWidth(), 558);
+
+    ASSERT_TRUE (editor.setScaleFactor (1.5f));
+    EXPECT_EQ (editor.getScaleFactor(), 1.5f);
+    EXPECT_TRUE (WindowSupport::runMessageLoopUntil ([&] { return editor.getWidth() == 837 && editor.getHeight() == 753; }, desktopPatienceMs))
+        << editor.getWidth() << " x " << editor.getHeight();
 }

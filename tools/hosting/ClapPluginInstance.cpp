@@ -139,7 +139,7 @@ int ClapPluginInstance::indexOf (clap_id id) const
 void ClapPluginInstance::parameterChangedByHost (ClapParameter& parameter, double value)
 {
     const auto index = (size_t) indexOf (parameter.info.id);
-    if (active)
+    if (active || ! juce::MessageManager::getInstance()->isThisTheMessageThread())
     {
         pending[index].value = value;
         pending[index].waiting = true;
@@ -385,11 +385,13 @@ void ClapPluginInstance::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         inputEvents[numInputEvents++] = scheduled[i];
     numScheduled = 0;
 
+    // A block longer than announced (which a CLAP host never sends) is handed over in place.
     const auto numChannels = getMainBusNumOutputChannels();
+    const bool copyInput = ! inPlace && numFrames <= inputCopy.getNumSamples();
     float* inputs[2] {};
     for (int channel = 0; channel < numChannels; ++channel)
     {
-        if (inPlace)
+        if (! copyInput)
             inputs[channel] = buffer.getWritePointer (channel);
         else
         {

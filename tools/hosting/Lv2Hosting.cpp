@@ -128,6 +128,39 @@ namespace Lv2Hosting
         return true;
     }
 
+    const LV2_Options_Interface* Editor::optionsInterface() const
+    {
+        if (uiHandle == nullptr || uiDescriptor->extension_data == nullptr)
+            return nullptr;
+        return static_cast<const LV2_Options_Interface*> (uiDescriptor->extension_data (LV2_OPTIONS__interface));
+    }
+
+    bool Editor::setScaleFactor (float scale)
+    {
+        auto* options = optionsInterface();
+        if (options == nullptr)
+            return false;
+
+        const LV2_Options_Option set[] {
+            { LV2_OPTIONS_INSTANCE, 0, plugin.map (LV2_UI__scaleFactor), sizeof scale, plugin.map (LV2_ATOM__Float), &scale },
+            { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr }
+        };
+        return options->set (uiHandle, set) == LV2_OPTIONS_SUCCESS;
+    }
+
+    std::optional<float> Editor::getScaleFactor()
+    {
+        auto* options = optionsInterface();
+        LV2_Options_Option get[] {
+            { LV2_OPTIONS_INSTANCE, 0, plugin.map (LV2_UI__scaleFactor), 0, 0, nullptr },
+            { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr }
+        };
+        if (options == nullptr || options->get (uiHandle, get) != LV2_OPTIONS_SUCCESS || get[0].type != plugin.map (LV2_ATOM__Float)
+            || get[0].size != sizeof (float) || get[0].value == nullptr)
+            return std::nullopt;
+        return *static_cast<const float*> (get[0].value);
+    }
+
     void Editor::timerCallback()
     {
         idleInterface->idle (uiHandle);

@@ -3,11 +3,13 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 // An LV2 bundle's plug-in and its X11 editor, hosted as LV2 hosts on Linux do: the bundle's
@@ -70,9 +72,15 @@ namespace Lv2Hosting
         // editor has been made; before that it does nothing and returns false.
         bool portChanged (uint32_t port, float value);
 
+        // The host's interface scale through the editor's options interface (ui:scaleFactor), set
+        // and read back. Once the editor has been made; before that, false and nothing.
+        bool setScaleFactor (float scale);
+        std::optional<float> getScaleFactor();
+
     private:
         void parentHierarchyChanged() override;
         void timerCallback() override;
+        const LV2_Options_Interface* optionsInterface() const;
 
         Plugin& plugin;
         const int idleHz;

@@ -95,7 +95,7 @@ namespace
         if (const auto error = plugin.getError(); error.isNotEmpty())
             return error;
 
-        Lv2Hosting::Editor editor (plugin);
+        Lv2Hosting::Editor editor (plugin, 30, (float) options.contentScale.value_or (1.0));
         if (const auto error = editor.getError(); error.isNotEmpty())
             return error;
 

@@ -32,8 +32,8 @@ const char* const ShotOptions::usage =
     "  --plugin PATH   the Krumb.vst3 bundle or Krumb.clap module to load (default: the\n"
     "                  installed Krumb.vst3, see krumb-render --version)\n"
     "  --lv2 PATH      open the editor of this Krumb.lv2 bundle instead, hosted as LV2 hosts on\n"
-    "                  Linux host it (idle calls 30 times a second); not with --scale,\n"
-    "                  --content-scale or --play\n"
+    "                  Linux host it (idle calls 30 times a second; --content-scale gives the\n"
+    "                  host's scale as the ui:scaleFactor option); not with --scale or --play\n"
     "  --keys-to FILE  write each key the host's window receives (one the editor passed on or\n"
     "                  that came to the host directly) to FILE as a line, as JUCE names it\n"
     "  --ports-to FILE with --lv2, write what the editor sends the host for its control ports to\n"
@@ -101,9 +101,9 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
     if (options.help || parsed.error.isNotEmpty())
         return parsed;
 
-    if (options.lv2Bundle && (options.scale || options.contentScale || options.play))
+    if (options.lv2Bundle && (options.scale || options.play))
     {
-        parsed.error = "--lv2 opens the editor as it is: no --scale, --content-scale or --play";
+        parsed.error = "--lv2 opens the editor as it is: no --scale or --play";
         return parsed;
     }
 
