@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Krumb for Windows x86-64 in ./build-windows with Debian's MinGW-w64: the VST3
-# bundle (Krumb.vst3/Contents/x86_64-win/Krumb.vst3), the CLAP, krumb-render.exe and the installer
+# bundle (Krumb.vst3/Contents/x86_64-win/Krumb.vst3), the CLAP (Krumb.clap, with CLAP's
+# headers fetched as for every build, scripts/clap-headers.sh), krumb-render.exe and the installer
 # KrumbSetup-<version>.exe. Sets up what it needs first: the Debian packages, and the image and
 # codec libraries JUCE uses, cross-built from Debian's own source packages (cached in the tree).
 #   scripts/build-windows.sh [--target T ...]   (default: the plug-ins, the renderer, the installer)

@@ -3,7 +3,7 @@
 # with the groups it needs; building is always included.
 #   scripts/setup.sh [GROUP...]
 #   build       building, installing the plug-in for the user and rendering the demo
-#   test        the test suites (GoogleTest, a private X display, Debian's LV2 tools and suil with GTK 2, the package's checks)
+#   test        the test suites (GoogleTest, a private X display, Debian's LV2 tools and suil with GTK 2, Qtractor, the package's checks)
 #   sanitizers  clang 14 with its sanitizer runtimes and symbolizer
 #   package     the Debian package and its lintian check
 #   docs        the README's pictures (ImageMagick, sox, gnuplot, a private X display)

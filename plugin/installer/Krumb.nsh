@@ -15,6 +15,7 @@ SetCompressor /SOLID lzma
 !define ENVIRONMENT_KEY "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
 !define BUNDLE_FOLDER "$COMMONFILES64\VST3\Krumb.vst3"
 !define MODULE "${BUNDLE_FOLDER}\Contents\x86_64-win\Krumb.vst3"
+; A CLAP on Windows is one file, in the folder every Windows CLAP host searches.
 !define CLAP_FOLDER "$COMMONFILES64\CLAP"
 !define CLAP_FILE "${CLAP_FOLDER}\Krumb.clap"
 !define RENDERER_FILE "$INSTDIR\krumb-render.exe"

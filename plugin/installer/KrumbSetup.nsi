@@ -1,10 +1,10 @@
 ; Krumb's Windows installer, built by cmake/Windows.cmake with Debian's makensis:
-;   makensis -DVERSION=<version> -DCOPYRIGHT=<line> -DBUNDLE=<Krumb.vst3 folder> -DCLAP=<Krumb.clap> -DRENDERER=<krumb-render.exe>
-;            -DUNINSTALLER=<Uninstall.exe from KrumbUninstall.nsi> -DLICENSE=<LICENSE>
+;   makensis -DVERSION=<version> -DCOPYRIGHT=<line> -DBUNDLE=<Krumb.vst3 folder> -DCLAP=<Krumb.clap>
+;            -DRENDERER=<krumb-render.exe> -DUNINSTALLER=<Uninstall.exe from KrumbUninstall.nsi> -DLICENSE=<LICENSE>
 ;            -DOUTFILE=<KrumbSetup-<version>.exe> KrumbSetup.nsi
 ; Installs the VST3 bundle into Common Files\VST3 and the CLAP into Common Files\CLAP (where
-; hosts look for plug-ins) and the
-; renderer into the folder the user chooses (Program Files\Quellbrook Labs\Krumb at first),
+; hosts look for plug-ins of each format) and the renderer into the folder the user chooses
+; (Program Files\Quellbrook Labs\Krumb at first),
 ; optionally on the PATH, and registers the uninstaller. The user's presets (in the roaming
 ; application data folder) are never touched.
 !include "Krumb.nsh"
@@ -35,7 +35,7 @@ $_CLICK"
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW NameTheNextStep
 !insertmacro MUI_PAGE_COMPONENTS
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipFolderWithoutRenderer
-!define MUI_DIRECTORYPAGE_TEXT_TOP "Setup installs krumb-render.exe into the folder below. The VST3 plug-in goes to $COMMONFILES64\VST3 and the CLAP plug-in to $COMMONFILES64\CLAP, the folders Windows hosts search for plug-ins."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Setup installs krumb-render.exe into the folder below. The plug-ins go to $COMMONFILES64\VST3 and $COMMONFILES64\CLAP, the folders every Windows host searches for VST3 and CLAP plug-ins."
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Folder for krumb-render"
 !insertmacro MUI_PAGE_DIRECTORY
 !define MUI_FINISHPAGE_NOAUTOCLOSE ; the details stay readable
@@ -114,7 +114,7 @@ Section "-Uninstaller"
     ${GetSize} "${BUNDLE_FOLDER}" "/S=0K" $0 $1 $2
     ${GetSize} "$INSTDIR" "/S=0K" $3 $1 $2
     IntOp $0 $0 + $3
-    ${GetSize} "${CLAP_FOLDER}" "/M=Krumb.clap /S=0K" $3 $1 $2
+    ${GetSize} "${CLAP_FOLDER}" "/M=Krumb.clap /S=0K /G=0" $3 $1 $2
     IntOp $0 $0 + $3
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 

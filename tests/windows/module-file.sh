@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# A Windows module file as a host and Windows itself see it: its exports, the DLLs it needs
-# and, given a version, its version resource, read with MinGW's binutils.
-#   module-file.sh MODULE "EXPORTS" [VERSION]
-#   (Krumb.vst3/Contents/x86_64-win/Krumb.vst3 "ExitDll GetPluginFactory InitDll" and the project's
-#   version; Krumb.clap "clap_entry")
+# A Windows plug-in module as a host and Windows itself see it: its exports, the DLLs it needs
+# and, given the project's version, its version resource, read with MinGW's binutils.
+#   module-file.sh MODULE EXPORTS [VERSION]
+#   (Krumb.vst3/Contents/x86_64-win/Krumb.vst3 or Krumb.clap; its entry points, sorted, separated by spaces)
 set -uo pipefail
 module=$1
 expected_exports=$2
@@ -22,7 +21,7 @@ headers=$(x86_64-w64-mingw32-objdump -p "$module") || { echo "objdump cannot rea
 expect "file format" "$(grep -m1 -o 'file format [a-z0-9-]*' <<<"$headers")" "file format pei-x86-64"
 expect "a DLL" "$(grep -cxP '\tDLL' <<<"$headers")" "1"
 
-# Exactly the format's entry points.
+# Exactly the format's entry points, nothing of the code inside.
 exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers" | grep -oE '^\s*\[ *[0-9]+\] +\S+' |
     awk '{print $NF}' | sort | paste -sd' ')
 expect "exports" "$exports" "$expected_exports"
@@ -35,8 +34,9 @@ foreign=$(for dll in $imports; do [[ " ${system_dlls[*]} " == *" $dll "* ]] || e
 expect "imports outside Windows" "$foreign" ""
 expect "imports kernel32.dll" "$(grep -cx kernel32.dll <<<"$imports")" "1"
 
-# The version resource.
-[[ -z $version ]] || "$(dirname "$0")/version-resource.sh" "$module" "FILEVERSION|${version//./,},0" "PRODUCTVERSION|0,0,0,0" "Translation|0x409, 1252" \
+# The version resource, for a module that carries one.
+[[ -z $version ]] && exit $((failures > 0))
+"$(dirname "$0")/version-resource.sh" "$module" "FILEVERSION|${version//./,},0" "PRODUCTVERSION|0,0,0,0" "Translation|0x409, 1252" \
     "CompanyName|Quellbrook Labs" "FileDescription|Krumb" "FileVersion|$version" "ProductName|Krumb" "ProductVersion|$version" ||
     failures=$((failures + 1))
 

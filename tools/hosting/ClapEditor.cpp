@@ -10,20 +10,17 @@ ClapEditor::ClapEditor (ClapPluginInstance& i)
         return;
 
    #if JUCE_WINDOWS
-    // Win32 sizes are physical pixels, at the scale the host gives.
-    pixelsPerUnit = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale;
-    gui->set_scale (plugin, pixelsPerUnit);
+    gui->set_scale (plugin, pixelsPerUnit());
    #else
     addAndMakeVisible (embedded);
    #endif
 
-    uint32_t width = 0, height = 0;
-    if (gui->get_size (plugin, &width, &height))
-        setSizeInPixels (width, height);
+    takeSizeFromPlugin();
 
     instance.getHost().onResizeRequested = [this] (uint32_t w, uint32_t h)
     {
-        setSizeInPixels (w, h);
+        const juce::ScopedValueSetter<bool> taking (takingPluginsSize, true);
+        setSize (toUnits (w), toUnits (h));
         return true;
     };
 }
@@ -65,14 +62,54 @@ void ClapEditor::resized()
     giveSizeToPlugin();
 }
 
-void ClapEditor::setSizeInPixels (uint32_t width, uint32_t height)
-{
-    setSize (juce::roundToInt (width / pixelsPerUnit), juce::roundToInt (height / pixelsPerUnit));
-}
-
+// A size the host chose goes to the plug-in as the plug-in fits it (adjust_size), and the
+// component takes the fitted size.
 void ClapEditor::giveSizeToPlugin()
 {
-    if (created && getWidth() > 0 && getHeight() > 0)
-        gui->set_size (instance.getPlugin(), (uint32_t) juce::roundToInt (getWidth() * pixelsPerUnit),
-                       (uint32_t) juce::roundToInt (getHeight() * pixelsPerUnit));
+    if (! created || takingPluginsSize || getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    const auto* plugin = instance.getPlugin();
+    auto width = (uint32_t) toPixels (getWidth()), height = (uint32_t) toPixels (getHeight());
+    if (gui->can_resize (plugin) && gui->adjust_size (plugin, &width, &height)
+        && (toUnits (width) != getWidth() || toUnits (height) != getHeight()))
+    {
+        setSize (toUnits (width), toUnits (height));
+        return;
+    }
+    gui->set_size (plugin, width, height);
 }
+
+// The plug-in's own size, never sent back to it.
+void ClapEditor::takeSizeFromPlugin()
+{
+    const juce::ScopedValueSetter<bool> taking (takingPluginsSize, true);
+    uint32_t width = 0, height = 0;
+    if (gui->get_size (instance.getPlugin(), &width, &height))
+        setSize (toUnits (width), toUnits (height));
+}
+
+// The host's scale on Windows: the desktop's, times the one set on top, which the plug-in's
+// editor takes instead of this component's transform.
+void ClapEditor::setScaleFactor (float newScale)
+{
+    hostContentScale = newScale;
+   #if JUCE_WINDOWS
+    if (created && gui->set_scale (instance.getPlugin(), pixelsPerUnit() * hostContentScale))
+        takeSizeFromPlugin();
+   #endif
+}
+
+double ClapEditor::pixelsPerUnit() const
+{
+   #if JUCE_WINDOWS
+    if (const auto* peer = getPeer())
+        return peer->getPlatformScaleFactor();
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale;
+   #else
+    return 1.0;
+   #endif
+}
+
+int ClapEditor::toPixels (int units) const { return juce::roundToInt (units * pixelsPerUnit()); }
+int ClapEditor::toUnits (uint32_t pixels) const { return juce::roundToInt (pixels / pixelsPerUnit()); }

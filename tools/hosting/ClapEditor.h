@@ -11,7 +11,11 @@ class ClapPluginInstance;
 // for the platform's window system (not floating), given the host's scale on Windows (X11 sizes
 // are physical pixels), sized as the plug-in says, given its parent once the host's window is on
 // the screen, shown, and destroyed with this component. The plug-in's resize requests size the
-// component; the host's own sizes go to the plug-in as they are.
+// component, and are not sent back; the host's own sizes go to the plug-in fitted by its
+// adjust_size.
+// On Windows the plug-in's sizes are physical pixels and the component's JUCE's units, the
+// desktop's scale apart; the host's scale is the desktop's times the scale a host sets on top
+// (setScaleFactor, as JUCE's hosts hand a VST3 its content scale).
 class ClapEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -28,16 +32,20 @@ public:
     bool isUsable() const { return created; }
 
     void resized() override;
+    void setScaleFactor (float newScale) override;
 
 private:
     void parentHierarchyChanged() override;
     void giveSizeToPlugin();
-    void setSizeInPixels (uint32_t width, uint32_t height); // the plug-in's size, in this component's units
+    void takeSizeFromPlugin();
+    double pixelsPerUnit() const;
+    int toPixels (int units) const;
+    int toUnits (uint32_t pixels) const;
 
     ClapPluginInstance& instance;
     const clap_plugin_gui_t* const gui;
-    bool created = false, attached = false;
-    double pixelsPerUnit = 1.0; // the plug-in's pixels per unit of this component
+    bool created = false, attached = false, takingPluginsSize = false;
+    float hostContentScale = 1.0f;
    #if JUCE_LINUX || JUCE_BSD
     juce::XEmbedComponent embedded { true, false };
    #endif
