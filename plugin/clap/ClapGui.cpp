@@ -43,14 +43,17 @@ bool ClapGui::hostRunsMessages() const
    #endif
 }
 
+// The answer does not depend on the host's services: Qtractor asks once, from a scanning host that
+// offers none, and never offers an editor to a plug-in that said no there. A host that cannot run
+// JUCE's messages is refused at create instead.
 bool ClapGui::isApiSupported (const char* api, bool isFloating) const
 {
-    return api != nullptr && std::strcmp (api, windowApi) == 0 && ! isFloating && hostRunsMessages();
+    return api != nullptr && std::strcmp (api, windowApi) == 0 && ! isFloating;
 }
 
 bool ClapGui::create (const char* api, bool isFloating)
 {
-    if (created || ! isApiSupported (api, isFloating))
+    if (created || ! isApiSupported (api, isFloating) || ! hostRunsMessages())
         return false;
 
    #if JUCE_LINUX || JUCE_BSD

@@ -168,7 +168,6 @@ TEST (ClapEditor, HostChangesAreNotEchoedAndAHostWithoutTimersGetsNoEditor)
     {
         auto lacking = loadBuiltClap (services);
         ASSERT_NE (lacking, nullptr);
-        EXPECT_FALSE (lacking->hasEditor());
         EXPECT_EQ (lacking->createEditorIfNeeded(), nullptr);
     }
 }
