@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs the whole test suite under CTest (scripts/ctest.sh: every
 # test with no display, then the desktop tests one at a time on a private X display), then the
-# portable release's tests (scripts/build-portable.sh builds it in its Debian 11 root), then the
+# portable release's tests (scripts/build-portable.sh builds it for x86-64 and arm64 in its Debian
+# 11 root; the arm64 one is checked under the emulator), then the
 # Windows build's tests under Wine (scripts/build-windows.sh), then the sanitizer and fuzzing
 # runs (scripts/sanitizers.sh). This is what CI runs.
 #
@@ -41,8 +42,9 @@ echo "== Tests"
 "$root/scripts/ctest.sh" "$build" --leave-out portable ${ctest_args[@]+"${ctest_args[@]}"}
 
 if ((portable)); then
-    echo "== The portable release, built in its Debian 11 root, and its tests"
+    echo "== The portable release for x86-64 and arm64, built in its Debian 11 root, and its tests"
     "$root/scripts/build-portable.sh"
+    "$root/scripts/build-portable.sh" --arch arm64
     "$root/scripts/ctest.sh" "$build" -L portable
 fi
 
