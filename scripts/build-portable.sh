@@ -36,7 +36,7 @@ case "$arch" in
         static_prefix=/opt/krumb-static-arm64 tarball_arch=aarch64
         # With the programs its checks run under the emulator: the tanh's and the C library's
         # digests, the editor's shot.
-        targets=(Krumb_VST3 krumb-render krumb-tanh-digests krumb-libm-digests krumb-editor-shot) ;;
+        targets=(Krumb_VST3 Krumb_LV2 krumb-render krumb-tanh-digests krumb-libm-digests krumb-editor-shot) ;;
     *) echo "build-portable: no portable build for '$arch' (amd64 or arm64)" >&2; exit 2 ;;
 esac
 build=$(realpath -m "${KRUMB_PORTABLE_BUILD_DIR:-$default_build}")

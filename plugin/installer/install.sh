@@ -58,12 +58,9 @@ changed_files() {
     done
 }
 
-# The plug-in bundles the release has (each architecture's release has the formats built for it).
-bundles() { for bundle in Krumb.vst3 Krumb.lv2; do [ ! -d "$here/$bundle" ] || echo "$bundle"; done; }
-
 # The release's files and where they go: "SOURCE TARGET MODE".
 release_files() {
-    (cd "$here" && find $(bundles) -type f | sort) | while read -r file; do
+    (cd "$here" && find Krumb.vst3 Krumb.lv2 -type f | sort) | while read -r file; do
         case "$file" in
             Krumb.vst3/*) echo "$here/$file	$vst3/$file	644" ;;
             *) echo "$here/$file	$lv2/$file	644" ;;
@@ -109,7 +106,7 @@ $changed"
             refuse "$target exists and was not installed by install.sh: remove it, or the Krumb it belongs to, first."
         fi
     done
-    for bundle in $(bundles | sed "s|^Krumb.vst3|$vst3/&|; s|^Krumb.lv2|$lv2/&|"); do
+    for bundle in "$vst3/Krumb.vst3" "$lv2/Krumb.lv2"; do
         [ ! -e "$bundle" ] || [ -f "$manifest" ] || refuse "$bundle exists and was not installed by install.sh: remove it, or the Krumb it belongs to, first."
     done
 
@@ -127,7 +124,7 @@ $changed"
     done
     chmod 644 "$new_manifest"
     mv -f "$new_manifest" "$manifest"
-    echo "Krumb installed: $(bundles | sed "s|^Krumb.vst3|$vst3/&|; s|^Krumb.lv2|$lv2/&|" | sed 's/$/,/' | tr '\n' ' ')and $bin/krumb-render."
+    echo "Krumb installed: $vst3/Krumb.vst3, $lv2/Krumb.lv2 and $bin/krumb-render."
     case ":${PATH:-}:" in
         *":$bin:"*) ;;
         *) echo "Add $bin to your PATH to run krumb-render by name." ;;

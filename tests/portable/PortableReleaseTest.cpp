@@ -62,7 +62,6 @@ TEST_F (PortableRelease, InstalledForTheUserItRendersTheGoldenRendersAndUninstal
     EXPECT_EQ (homeNow(), before);
 }
 
-#if KRUMB_PORTABLE_HAS_LV2
 // Debian 11's lilv finds the LV2 plug-in in ~/.lv2 and, with a factory preset recalled as a host
 // recalls a stored state, renders it as recorded in the golden renders. (Debian 11's lv2file and
 // lv2apply take no plug-in with atom ports: a small lilv host built there stands in for them.)
@@ -98,7 +97,6 @@ TEST_F (PortableRelease, Debian11sLilvRendersTheInstalledLv2AsRecorded)
         rendered.copyTo (output.getWritePointer (c), (int) (sizeof (float) * (size_t) c * GoldenRenders::length), sizeof (float) * GoldenRenders::length);
     expectGoldenRender (GoldenRenders::keyOf (preset.name, 2), output, 2);
 }
-#endif
 
 TEST_F (PortableRelease, RefusesToReplaceOrRemoveWhatItDidNotInstallAndChangesNothing)
 {
