@@ -19,4 +19,4 @@ if [[ -n $differing ]]; then
     exit 1
 fi
 [[ $(wc -l <<<"$theirs") -eq $(wc -l <<<"$ours") ]] || { echo "the two printed different numbers of digests"; exit 1; }
-echo "$(wc -l <<<"$ours") runs of arguments give this machine's bits (every ${stride}th float argument)"
+echo "$(wc -l <<<"$ours") runs of arguments give this machine's bits (stride $stride over the float arguments)"
