@@ -5,7 +5,8 @@
 #   krumb-<version>-linux-x86_64.tar.xz   (the bundles, the renderer, its man page, the licence,
 #                                          the compiled-in libraries' copyright files, install.sh)
 #   krumb_<version>_amd64.deb             (Debian 11 and later, Ubuntu 20.04 and later)
-# With --arch arm64, the same for 64-bit ARM in ./build-portable-arm64, cross-compiled in the same
+# With --arch arm64, the same for 64-bit ARM in ./build-portable-arm64 (KRUMB_PORTABLE_ARM64_BUILD_DIR
+# names another tree; KRUMB_PORTABLE_BUILD_DIR the x86-64 one), cross-compiled in the same
 # root with Debian 11's g++-aarch64-linux-gnu against its arm64 libraries:
 #   krumb-<version>-linux-aarch64.tar.xz and krumb_<version>_arm64.deb
 # and an arm64 Debian 11 root to check them in, run under Debian's qemu-user-static.
@@ -27,19 +28,19 @@ done
 # (scripts/portable-deps.sh), what is built, and the name the tarball gives the architecture.
 case "$arch" in
     amd64)
-        default_build=$root/build-portable toolchain=linux-portable.cmake triplet=x86_64-linux-gnu
+        build=${KRUMB_PORTABLE_BUILD_DIR:-$root/build-portable} toolchain=linux-portable.cmake triplet=x86_64-linux-gnu
         static_prefix=/opt/krumb-static tarball_arch=x86_64
         # With the editor's shot, which the arm64 build's editor is compared with.
         targets=(Krumb_VST3 Krumb_LV2 krumb-render krumb-editor-shot) ;;
     arm64)
-        default_build=$root/build-portable-arm64 toolchain=linux-portable-arm64.cmake triplet=aarch64-linux-gnu
+        build=${KRUMB_PORTABLE_ARM64_BUILD_DIR:-$root/build-portable-arm64} toolchain=linux-portable-arm64.cmake triplet=aarch64-linux-gnu
         static_prefix=/opt/krumb-static-arm64 tarball_arch=aarch64
         # With the programs its checks run under the emulator: the tanh's and the C library's
         # digests, the editor's shot.
         targets=(Krumb_VST3 Krumb_LV2 krumb-render krumb-tanh-digests krumb-libm-digests krumb-editor-shot) ;;
     *) echo "build-portable: no portable build for '$arch' (amd64 or arm64)" >&2; exit 2 ;;
 esac
-build=$(realpath -m "${KRUMB_PORTABLE_BUILD_DIR:-$default_build}")
+build=$(realpath -m "$build")
 cache=$(realpath -m "${KRUMB_PORTABLE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/krumb/portable}")
 debian_root=$cache/bullseye
 arm64_root=$cache/bullseye-arm64
