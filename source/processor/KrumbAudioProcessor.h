@@ -127,7 +127,7 @@ private:
     // file is read or written.
     juce::CriticalSection presetLock;
 
-    // Held only inside JUCE's VST3 and LV2 clients, whose message thread it lets sleep.
+    // Held only inside JUCE's VST3 client, whose message thread it lets sleep.
     std::optional<juce::SharedResourcePointer<MessageThreadSleep>> messageThreadSleep;
 
     JUCE_DECLARE_NON_COPYABLE (KrumbAudioProcessor)
