@@ -69,11 +69,11 @@ arm64_packages=(
     libxcursor-dev:arm64 libxcomposite-dev:arm64 zlib1g-dev:arm64 libflac-dev:arm64 libogg-dev:arm64 libvorbis-dev:arm64
 )
 # The arm64 root the arm64 release is checked in, as a Raspberry Pi OS 11 system has it: what the
-# tests run there (tar's xz, a C compiler and lilv for the LV2 host, the X libraries and the font
-# the editor uses, which the package also recommends, so installing it needs no download, and
-# xprop and ImageMagick's import for the editor's shot).
+# tests run there (tar's xz, a C compiler and lilv for the LV2 host, lv2file, the X libraries and
+# the font the editor uses, which the package also recommends, so installing it needs no
+# download, and xprop and ImageMagick's import for the editor's shot).
 arm64_root_packages=(
-    xz-utils gcc libc6-dev pkg-config liblilv-dev libfreetype6
+    xz-utils gcc libc6-dev pkg-config liblilv-dev lv2file libfreetype6
     libx11-6 libxext6 libxcursor1 libxinerama1 libxrandr2 fonts-dejavu-core x11-utils imagemagick
 )
 
