@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the portable Linux release in ./build-portable: the plug-ins and krumb-render built
-# inside a Debian 11 root (glibc 2.31, GCC 10) so that they load on every distribution with
-# glibc 2.31 or newer, and from them the release files
+# Builds the portable Linux release in ./build-portable: the VST3, the LV2, the CLAP and
+# krumb-render built inside a Debian 11 root (glibc 2.31, GCC 10) so that they load on every
+# distribution with glibc 2.31 or newer, and from them the release files
 #   krumb-<version>-linux-x86_64.tar.xz   (the bundles, the renderer, its man page, the licence,
 #                                          the compiled-in libraries' copyright files, install.sh)
 #   krumb_<version>_amd64.deb             (Debian 11 and later, Ubuntu 20.04 and later)
@@ -31,13 +31,13 @@ case "$arch" in
         build=${KRUMB_PORTABLE_BUILD_DIR:-$root/build-portable} toolchain=linux-portable.cmake triplet=x86_64-linux-gnu
         static_prefix=/opt/krumb-static tarball_arch=x86_64
         # With the editor's shot, which the arm64 build's editor is compared with.
-        targets=(Krumb_VST3 Krumb_LV2 krumb-render krumb-editor-shot) ;;
+        targets=(Krumb_VST3 Krumb_LV2 Krumb_CLAP krumb-render krumb-editor-shot) ;;
     arm64)
         build=${KRUMB_PORTABLE_ARM64_BUILD_DIR:-$root/build-portable-arm64} toolchain=linux-portable-arm64.cmake triplet=aarch64-linux-gnu
         static_prefix=/opt/krumb-static-arm64 tarball_arch=aarch64
         # With the programs its checks run under the emulator: the tanh's and the C library's
         # digests, the editor's shot.
-        targets=(Krumb_VST3 Krumb_LV2 krumb-render krumb-tanh-digests krumb-libm-digests krumb-editor-shot) ;;
+        targets=(Krumb_VST3 Krumb_LV2 Krumb_CLAP krumb-render krumb-tanh-digests krumb-libm-digests krumb-editor-shot) ;;
     *) echo "build-portable: no portable build for '$arch' (amd64 or arm64)" >&2; exit 2 ;;
 esac
 build=$(realpath -m "$build")
@@ -77,8 +77,11 @@ arm64_root_packages=(
     libx11-6 libxext6 libxcursor1 libxinerama1 libxrandr2 fonts-dejavu-core x11-utils imagemagick
 )
 
+# CLAP's headers, fetched here (Debian 11's qtractor carries none) and bound into the root.
+clap_headers=$("$root/scripts/clap-headers.sh")
+
 in_root() {
-    "$root/scripts/in-root.sh" "$1" --bind "$root" --bind "$build" --bind "$logs" -- "${@:2}"
+    "$root/scripts/in-root.sh" "$1" --bind "$root" --bind "$build" --bind "$logs" --bind "$clap_headers" -- "${@:2}"
 }
 
 # The archive this machine installs from serves Debian 11 too.
@@ -158,7 +161,8 @@ echo "== Configuring $build in the Debian 11 root"
 use_ninja_tree "$build"
 step "$build/configure.log" "Configuring" in_root "$debian_root" "${root_build_env[@]}" \
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
-    -DKRUMB_STATIC_PREFIX="$static_prefix" -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5
+    -DKRUMB_STATIC_PREFIX="$static_prefix" -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
+    -DKRUMB_CLAP_INCLUDE_DIR="$clap_headers"
 echo "== Building ${targets[*]} for $arch in the Debian 11 root"
 step "$build/build.log" "Building" in_root "$debian_root" "${root_build_env[@]}" \
     cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"

@@ -40,13 +40,13 @@ namespace
 
     // The editor's window as the screen shows it, taken by the project's host tool (aware of
     // each monitor's DPI, as current DAWs are).
-    juce::Image editorShot (const juce::String& name, const juce::StringArray& options)
+    juce::Image editorShot (const juce::String& name, const juce::StringArray& options, const char* plugin = KRUMB_BUNDLE_PATH)
     {
         const juce::File images (KRUMB_TEST_IMAGE_DIR);
         EXPECT_TRUE (images.createDirectory());
         const auto png = images.getChildFile (name + ".png");
         png.deleteFile();
-        juce::StringArray command { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--plugin", KRUMB_BUNDLE_PATH };
+        juce::StringArray command { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--plugin", plugin };
         command.addArray (options);
         const auto run = WindowsPaths::run (command);
         EXPECT_TRUE (run.finished);
@@ -139,5 +139,25 @@ TEST (WindowsEditor, OpensAtTheDesktopsScaleAndAtAHostsContentScale)
         ASSERT_TRUE (windows.isValid());
         EXPECT_NEAR (windows.getWidth(), limit.expected.x, 3);
         EXPECT_NEAR (windows.getHeight(), limit.expected.y, 3);
+    }
+}
+
+// The editor from the Windows CLAP in the project's CLAP host, which gives it Windows' display
+// scale (CLAP's set_scale; Win32 sizes are physical pixels): at 96 DPI the Linux window's first
+// paint, at 144 DPI the same picture at 1.5 times its size.
+TEST (WindowsEditor, TheClapsFirstPaintMatchesTheLinuxWindowAtTheDesktopsScale)
+{
+    const auto onLinux = linuxWindowAt ("1.0");
+    ASSERT_TRUE (onLinux.isValid());
+
+    struct Case { const char* name; DWORD dpi; juce::Rectangle<int> size; };
+    for (const auto& c : { Case { "windows-clap-96-dpi", 96, { 558, 502 } }, Case { "windows-clap-144-dpi", 144, { 837, 753 } } })
+    {
+        SCOPED_TRACE (c.name);
+        const ScreenDpi dpi (c.dpi);
+        const auto windows = editorShot (c.name, { "--scale", "1.0" }, KRUMB_CLAP_PATH);
+        ASSERT_TRUE (windows.isValid());
+        EXPECT_EQ (windows.getBounds(), c.size);
+        expectTheFirstPaintOf (windows, onLinux);
     }
 }

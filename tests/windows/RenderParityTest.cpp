@@ -51,3 +51,48 @@ TEST (WindowsRenders, EqualTheLinuxRendersOfTheSameInputs)
     EXPECT_EQ (compared, 4);
     work.deleteRecursively();
 }
+
+// The project's CLAP host in krumb-render.exe renders the same cases through the Windows
+// Krumb.clap as through the Windows Krumb.vst3: the same files, byte for byte.
+TEST (WindowsRenders, ThroughTheClapEqualThoseThroughTheVst3)
+{
+    const juce::File references (KRUMB_LINUX_REFERENCES);
+    const auto work = juce::File::createTempFile ("clap-renders");
+    ASSERT_TRUE (work.createDirectory());
+
+    juce::StringArray lines;
+    lines.addLines (juce::File (KRUMB_RENDER_CASES).loadFileAsString());
+    int compared = 0;
+
+    for (const auto& line : lines)
+    {
+        if (line.trim().isEmpty() || line.startsWith ("#"))
+            continue;
+
+        const auto fields = juce::StringArray::fromTokens (line, "|", "");
+        ASSERT_EQ (fields.size(), 3) << line;
+        const auto name = fields[0].trim(), input = fields[1].trim();
+        SCOPED_TRACE (name);
+
+        juce::MemoryBlock renders[2];
+        int i = 0;
+        for (const auto* plugin : { KRUMB_BUNDLE_PATH, KRUMB_CLAP_PATH })
+        {
+            const auto output = work.getChildFile (juce::String (i) + "-" + name + input.fromLastOccurrenceOf (".", true, false));
+            juce::StringArray command { KRUMB_RENDER_PATH, references.getChildFile (input).getFullPathName(), output.getFullPathName() };
+            command.addArray (juce::StringArray::fromTokens (fields[2].trim(), ";", ""));
+            command.addArray ({ "--quiet", "--plugin", plugin });
+
+            const auto run = WindowsPaths::run (command);
+            ASSERT_TRUE (run.finished);
+            ASSERT_EQ (run.exitCode, 0) << run.output;
+            ASSERT_TRUE (output.loadFileAsData (renders[i++]));
+        }
+        EXPECT_GT (renders[0].getSize(), 48000u);
+        EXPECT_TRUE (renders[0] == renders[1]);
+        ++compared;
+    }
+
+    EXPECT_EQ (compared, 4);
+    work.deleteRecursively();
+}

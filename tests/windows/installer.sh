@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The Windows installer and uninstaller under Wine, run silently as scripts and deployment tools
 # run them, judged by their exit codes and by what they leave:
-# - an install puts the bundle and the renderer in place, registers the uninstaller with its
+# - an install puts the bundle, the CLAP and the renderer in place, registers the uninstaller with its
 #   Add/Remove Programs details and puts the renderer's folder on the PATH, so a new cmd finds
 #   krumb-render by its name; the renderer loads the installed plug-in and finds a user preset in
-#   the roaming application data folder;
+#   the roaming application data folder, and renders the same through the installed CLAP;
 # - while a host holds the module loaded (krumb-hold-module.exe stands in for the DAW), an install
 #   and an uninstall both exit non-zero and change nothing, the uninstaller keeping itself and
 #   its Add/Remove Programs entry;
 # - once the host lets go, an uninstall exits 0 and leaves nothing of the installation behind,
 #   PATH entry included, and the user's presets in place, all done by the time it exits: an
 #   install right after it keeps its uninstaller;
-# - a repair with fewer parts removes the parts left out, with their PATH entry and size;
+# - a repair with fewer parts removes the parts left out (the CLAP's folder too, when empty), with
+#   their PATH entry and size;
 # - Cancel on the "already installed" box exits 1, as any cancel does;
 # - uninstalling through its pages leaves nothing either.
 #   installer.sh SETUP WINE_RUN WINEPREFIX VERSION HOLD_MODULE
@@ -25,6 +26,8 @@ drive_c="$WINEPREFIX/drive_c"
 vst3="$drive_c/Program Files/Common Files/VST3"
 vendor="$drive_c/Program Files/Quellbrook Labs"
 module="$vst3/Krumb.vst3/Contents/x86_64-win/Krumb.vst3"
+clap_folder="$drive_c/Program Files/Common Files/CLAP"
+clap="$clap_folder/Krumb.clap"
 install_folder='C:\Program Files\Quellbrook Labs\Krumb'
 uninstaller="$install_folder\\Uninstall.exe"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Krumb'
@@ -60,6 +63,7 @@ trap 'touch "$work/release"; rm -rf "$work"' EXIT
 check "a silent install exits 0" exits 0 "$setup" /S
 finish
 check "the module in Common Files\\VST3" test -s "$module"
+check "the CLAP in Common Files\\CLAP" test -s "$clap"
 check "the renderer in Program Files\\Quellbrook Labs\\Krumb" test -s "$vendor/Krumb/krumb-render.exe"
 check "the uninstaller" test -s "$vendor/Krumb/Uninstall.exe"
 check "the uninstaller registered with version $version" registered
@@ -78,6 +82,11 @@ rendered() {
         --plugin 'C:\Program Files\Common Files\VST3\Krumb.vst3' >/dev/null && test -s "$work/demo.wav"
 }
 check "the installed renderer renders through the installed plug-in with a roaming preset" rendered
+rendered_through_clap() {
+    "$wine_run" "$install_folder\\krumb-render.exe" --demo 'C:\krumb-installer-test\clap.wav' --preset "Roaming Check" --quiet \
+        --plugin 'C:\Program Files\Common Files\CLAP\Krumb.clap' >/dev/null && cmp -s "$work/clap.wav" "$work/demo.wav"
+}
+check "the installed CLAP renders what the installed VST3 renders" rendered_through_clap
 
 # A DAW holds the plug-in loaded: neither an install over it nor an uninstall may pretend.
 "$wine_run" "$holder" 'C:\Program Files\Common Files\VST3\Krumb.vst3\Contents\x86_64-win\Krumb.vst3' 'C:\krumb-installer-test\release' \
@@ -103,6 +112,7 @@ check "no uninstaller left when it exits" test ! -e "$vendor/Krumb/Uninstall.exe
 check "no vendor folder left when it exits" test ! -e "$vendor"
 finish
 check "no bundle left" test ! -e "$vst3/Krumb.vst3"
+check "no CLAP left" test ! -e "$clap_folder"
 check "no vendor folder left" test ! -e "$vendor"
 check "no uninstaller registration left" not registered
 check "no PATH entry left" not on_path
@@ -124,13 +134,15 @@ check "fewer parts: a silent repair with the plug-in alone exits 0" exits 0 "$se
 finish
 check "fewer parts: the module stays" test -s "$module"
 check "fewer parts: no renderer" test ! -e "$vendor/Krumb/krumb-render.exe"
+check "fewer parts: no CLAP, nor its folder" test ! -e "$clap_folder"
 check "fewer parts: no PATH entry" not on_path
 check "fewer parts: a smaller size" test $(($(registry_value "$key" EstimatedSize))) -lt "$full_size"
 check "fewer parts: the uninstaller stays" test -s "$vendor/Krumb/Uninstall.exe"
-check "fewer parts: the renderer comes back with its PATH entry" exits 0 "$setup" /S /COMPONENTS=renderer,path,plugin
+check "fewer parts: the renderer comes back with its PATH entry" exits 0 "$setup" /S /COMPONENTS=renderer,path,plugin,clap
 finish
 check "fewer parts: the renderer is back" test -s "$vendor/Krumb/krumb-render.exe"
 check "fewer parts: the PATH entry is back" on_path
+check "fewer parts: the CLAP is back" test -s "$clap"
 
 # Uninstalled as a user does it: Uninstall on the first page, then Close on the last.
 "$wine_run" "$uninstaller" &
@@ -160,7 +172,7 @@ check "cancelled on the already-installed box: exit code 1" test "$cancelled" -e
 finish
 
 check "after all: a silent uninstall exits 0" exits 0 "$uninstaller" /S
-check "after all: nothing left" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3"
+check "after all: nothing left" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3" -a ! -e "$clap_folder"
 rm -f "$presets/Roaming Check.xml"
 
 exit $((failures > 0))

@@ -23,6 +23,17 @@ namespace StoredScale
         plugin.getStateInformation (hostChunk);
 
         const auto host = juce::AudioProcessor::getXmlFromBinary (hostChunk.getData(), (int) hostChunk.getSize());
+
+        // A CLAP host holds the plug-in's own chunk as it is.
+        if (host != nullptr && host->hasAttribute (scaleAttribute))
+        {
+            host->setAttribute (scaleAttribute, scale);
+            juce::MemoryBlock edited;
+            juce::AudioProcessor::copyXmlToBinary (*host, edited);
+            plugin.setStateInformation (edited.getData(), (int) edited.getSize());
+            return {};
+        }
+
         auto* component = host != nullptr ? host->getChildByName (componentStateTag) : nullptr;
         juce::MemoryBlock componentState;
 
