@@ -36,7 +36,12 @@ fi
 
 # Inside the namespaces: mount, run, unmount.
 mounted=()
-trap 'for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done' EXIT
+emulator_entry=
+clean_up() {
+    [[ -z $emulator_entry ]] || echo -1 >"$emulator_entry" 2>/dev/null || true
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
+}
+trap clean_up EXIT
 mount_at() {
     local target=$root$2
     mkdir -p "$target"
@@ -63,8 +68,7 @@ if [[ $machine == b700 ]]; then
     # Its own entry (here $$ is 1, the namespace's first process), beside those of runs at the same time.
     entry=krumb-qemu-aarch64-$(od -An -tx4 -N4 /dev/urandom | tr -d ' ')
     printf ':%s:M:%s:%s:%s:%s:%s\n' "$entry" "$(field offset)" "$(field magic)" "$(field mask)" "$(field interpreter)" "$flags" >"$binfmt/register"
-    trap 'echo -1 >"'"$binfmt/$entry"'" 2>/dev/null || true
-          for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done' EXIT
+    emulator_entry=$binfmt/$entry
 fi
 
 # A clean environment: the root's own paths, and nothing of this machine's but the locale-free
