@@ -10,7 +10,8 @@
 #   bench       the benchmarks (hyperfine, a private X display)
 #   windows     the Windows cross-build: MinGW-w64, NSIS, Wine, GoogleTest's sources
 #   portable    the portable Linux build: debootstrap for its Debian 11 root, the release files'
-#               tools and their checks (xz, binutils' readelf and objdump, the package's tools)
+#               tools and their checks (xz, binutils' readelf and objdump, the package's tools),
+#               and qemu-user-static, which runs the arm64 release's programs
 #   scripts/setup.sh --deb-src   adds a deb-src entry for the machine's Debian archive, if none
 set -euo pipefail
 
@@ -68,7 +69,7 @@ for group in build "$@"; do
         package) packages+=(dpkg-dev file lintian) ;;
         docs) packages+=(imagemagick sox gnuplot-nox "${display[@]}") ;;
         bench) packages+=(hyperfine "${display[@]}") ;;
-        portable) packages+=(debootstrap xz-utils binutils dpkg-dev file lintian) ;;
+        portable) packages+=(debootstrap xz-utils binutils dpkg-dev file lintian qemu-user-static) ;;
         # The installer's test answers its dialog boxes with xdotool on the display.
         windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev nsis wine wine64 libgtest-dev libgmock-dev "${display[@]}" xdotool) ;;
         *) echo "setup: unknown group '$group'" >&2; exit 2 ;;
