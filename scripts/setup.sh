@@ -59,9 +59,10 @@ for group in build "$@"; do
     case "$group" in
         build) ;;
         # The package's tests make and check the package too; Debian's LV2 tools list, read and
-        # run the LV2 plug-in; xdotool types into real windows and ImageMagick's import takes
+        # run the LV2 plug-in, and Ardour (headless, through its Lua interpreter) bounces sessions
+        # with both plug-ins; xdotool types into real windows and ImageMagick's import takes
         # their screenshots.
-        test) packages+=(libgtest-dev libgmock-dev "${display[@]}" xdotool imagemagick lilv-utils lv2file serdi groff-base dpkg-dev file lintian) ;;
+        test) packages+=(libgtest-dev libgmock-dev "${display[@]}" xdotool imagemagick lilv-utils lv2file serdi ardour groff-base dpkg-dev file lintian) ;;
         sanitizers) packages+=(clang-14 libclang-rt-14-dev llvm-14) ;;
         # CPack's dependency computation (dpkg-shlibdeps, which needs file) and lintian.
         package) packages+=(dpkg-dev file lintian) ;;
