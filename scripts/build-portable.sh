@@ -25,13 +25,13 @@ source "$root/scripts/build-settings.sh"
 
 # The Debian 11 root's packages: GCC 10, CMake 3.18, patch (for juce-patches/), the libraries
 # JUCE builds against, the assembler libjpeg-turbo's SIMD code needs, the Debian package's tools,
-# and what the tests run there (Debian 11's LV2 tools and library, and the font the package
-# recommends, so installing it needs no download).
+# and what the tests run there (Debian 11's LV2 tools and library, Ardour 6.5 and the JACK server
+# it plays through, and the font the package recommends, so installing it needs no download).
 root_packages=(
     g++ cmake ninja-build pkg-config ccache patch nasm dpkg-dev file xz-utils
     libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
     zlib1g-dev libflac-dev libogg-dev libvorbis-dev
-    lv2file lilv-utils liblilv-dev fonts-dejavu-core
+    lv2file lilv-utils liblilv-dev fonts-dejavu-core ardour jackd2
 )
 
 in_root() {

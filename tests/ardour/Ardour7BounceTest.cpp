@@ -113,7 +113,7 @@ TEST (Ardour7, TellsAnLv2NothingBeforeABounceAndRunsItThroughTwoSecondsOfSilence
     ASSERT_GE (loaded, 0) << log.lines().joinIntoString ("\n");
 
     const auto loading = log.between (log.find ("host: added the plug-ins and the probe"), loaded);
-    for (const auto* expected : { "instantiate rate 48000", "instantiate feature http://lv2plug.in/ns/ext/buf-size#boundedBlockLength",
+    for (const auto* expected : { "instantiate urn:krumb:test:lifecycle-probe rate 48000", "instantiate feature http://lv2plug.in/ns/ext/buf-size#boundedBlockLength",
                                   "instantiate option http://lv2plug.in/ns/ext/buf-size#nominalBlockLength = 4096",
                                   "instantiate option http://lv2plug.in/ns/ext/buf-size#maxBlockLength = 8192",
                                   "instantiate option http://lv2plug.in/ns/ext/parameters#sampleRate = 48000", "activate" })

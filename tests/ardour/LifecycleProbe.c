@@ -2,6 +2,9 @@
 // KRUMB_PROBE_LOG every call a host makes and every option it passes: what the host tells an LV2
 // before, during and after a bounce. The audio thread's lines are written only when something
 // changes (block length, free-wheeling), with the number of run calls since the last line.
+// Its second plug-in, the capture probe, also appends every frame it passes on to the file named
+// by KRUMB_PROBE_CAPTURE (interleaved stereo, 32-bit floats): what a host that renders no file
+// played through the plug-ins ahead of it.
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
@@ -13,12 +16,15 @@
 #include <string.h>
 
 #define PROBE_URI "urn:krumb:test:lifecycle-probe"
+#define CAPTURE_URI "urn:krumb:test:capture-probe"
 
 enum { IN_L, IN_R, OUT_L, OUT_R, FREE_WHEELING, PORT_COUNT };
 
 typedef struct
 {
+    const char* uri;
     FILE* log;
+    FILE* capture;
     LV2_URID_Map* map;
     LV2_URID_Unmap* unmap;
     LV2_URID atomInt, atomFloat;
@@ -52,13 +58,18 @@ static void logOptions (Probe* probe, const char* call, const LV2_Options_Option
 
 static LV2_Handle instantiate (const LV2_Descriptor* descriptor, double rate, const char* bundle, const LV2_Feature* const* features)
 {
-    (void) descriptor;
     (void) bundle;
     const char* path = getenv ("KRUMB_PROBE_LOG");
     Probe* probe = calloc (1, sizeof (Probe));
     probe->log = fopen (path != NULL ? path : "/dev/null", "a");
+    probe->uri = descriptor->URI;
+    if (strcmp (descriptor->URI, CAPTURE_URI) == 0)
+    {
+        const char* capture = getenv ("KRUMB_PROBE_CAPTURE");
+        probe->capture = fopen (capture != NULL ? capture : "/dev/null", "wb");
+    }
     probe->lastFreeWheeling = -1.0f;
-    fprintf (probe->log, "instantiate rate %g\n", rate);
+    fprintf (probe->log, "instantiate %s rate %g\n", descriptor->URI, rate);
     const LV2_Options_Option* options = NULL;
     for (int i = 0; features != NULL && features[i] != NULL; ++i)
     {
@@ -121,12 +132,21 @@ static void run (LV2_Handle instance, uint32_t frames)
         if (probe->ports[IN_L][i] != 0.0f || probe->ports[IN_R][i] != 0.0f)
         {
             logRuns (probe);
-            fprintf (probe->log, "first sound at frame %llu since activate\n", probe->framesSinceActivate + i);
+            fprintf (probe->log, "first sound at frame %llu since activate (%s)\n", probe->framesSinceActivate + i, probe->uri);
             fflush (probe->log);
             probe->heardSound = 1;
         }
     ++probe->runs;
     probe->framesSinceActivate += frames;
+    if (probe->capture != NULL)
+    {
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            const float frame[2] = { probe->ports[IN_L][i], probe->ports[IN_R][i] };
+            fwrite (frame, sizeof (float), 2, probe->capture);
+        }
+        fflush (probe->capture);
+    }
     for (int c = 0; c < 2; ++c)
         if (probe->ports[IN_L + c] != probe->ports[OUT_L + c])
             memcpy ((float*) probe->ports[OUT_L + c], probe->ports[IN_L + c], sizeof (float) * frames);
@@ -146,6 +166,8 @@ static void cleanup (LV2_Handle instance)
     logRuns (probe);
     fprintf (probe->log, "cleanup\n");
     fclose (probe->log);
+    if (probe->capture != NULL)
+        fclose (probe->capture);
     free (probe);
 }
 
@@ -172,9 +194,12 @@ static const void* extensionData (const char* uri)
     return strcmp (uri, LV2_OPTIONS__interface) == 0 ? &options : NULL;
 }
 
-static const LV2_Descriptor descriptor = { PROBE_URI, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData };
+static const LV2_Descriptor descriptors[] = {
+    { PROBE_URI, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData },
+    { CAPTURE_URI, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData },
+};
 
 LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
 {
-    return index == 0 ? &descriptor : NULL;
+    return index < sizeof (descriptors) / sizeof (descriptors[0]) ? &descriptors[index] : NULL;
 }
