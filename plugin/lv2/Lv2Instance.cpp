@@ -9,25 +9,25 @@
 
 namespace
 {
-    const void* findFeature (const LV2_Feature* const* features, const char* uri)
+    // The data of the host's feature with this URI; null without one.
+    const void* featureData (const LV2_Feature* const* features, const char* uri)
     {
         for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
             if (std::strcmp ((*feature)->URI, uri) == 0)
-                return (*feature)->data != nullptr ? (*feature)->data : *feature;
+                return (*feature)->data;
         return nullptr;
     }
 }
 
+// Every feature is optional: a host with none at all (Debian 11's lv2file offers none) plays the
+// plug-in through its ports.
 Lv2Instance* Lv2Instance::create (double sampleRate, const LV2_Feature* const* features)
 {
-    const auto* uridMap = static_cast<const LV2_URID_Map*> (findFeature (features, LV2_URID__map));
-    if (uridMap == nullptr)
-        return nullptr;
-
-    return new Lv2Instance (sampleRate, *uridMap, static_cast<const LV2_Options_Option*> (findFeature (features, LV2_OPTIONS__options)));
+    return new Lv2Instance (sampleRate, static_cast<const LV2_URID_Map*> (featureData (features, LV2_URID__map)),
+                            static_cast<const LV2_Options_Option*> (featureData (features, LV2_OPTIONS__options)));
 }
 
-Lv2Instance::Lv2Instance (double rate, const LV2_URID_Map& m, const LV2_Options_Option* options)
+Lv2Instance::Lv2Instance (double rate, const LV2_URID_Map* m, const LV2_Options_Option* options)
     : uridMap (m),
       atomInt (map (LV2_ATOM__Int)), atomFloat (map (LV2_ATOM__Float)), atomDouble (map (LV2_ATOM__Double)),
       atomChunk (map (LV2_ATOM__Chunk)), atomString (map (LV2_ATOM__String)),

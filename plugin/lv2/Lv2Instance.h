@@ -2,6 +2,7 @@
 
 #include "Lv2Ports.h"
 #include "client/ClientInstance.h"
+#include "client/HostMessageLoop.h"
 
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
@@ -15,7 +16,6 @@
 class Lv2Instance
 {
 public:
-    // Null when the host lacks a required feature (urid:map).
     static Lv2Instance* create (double sampleRate, const LV2_Feature* const* features);
 
     ClientInstance& getClient() { return client; }
@@ -30,13 +30,16 @@ public:
     uint32_t setOptions (const LV2_Options_Option*);
 
 private:
-    Lv2Instance (double sampleRate, const LV2_URID_Map&, const LV2_Options_Option*);
+    Lv2Instance (double sampleRate, const LV2_URID_Map*, const LV2_Options_Option*);
 
-    LV2_URID map (const char* uri) const { return uridMap.map (uridMap.handle, uri); }
+    // 0 without the host's urid:map: then there is no state and no option to read.
+    LV2_URID map (const char* uri) const { return uridMap != nullptr ? uridMap->map (uridMap->handle, uri) : 0; }
     void applyControlPorts() noexcept;
 
+    // JUCE's message thread for the module, made before the first processor and gone after the last.
+    juce::SharedResourcePointer<HostMessageLoop> messageLoop;
     ClientInstance client;
-    const LV2_URID_Map uridMap;
+    const LV2_URID_Map* const uridMap;
     const LV2_URID atomInt, atomFloat, atomDouble, atomChunk, atomString;
 
     double sampleRate;

@@ -8,6 +8,9 @@
 // The LV2 state: the chunk the VST3 writes, byte for byte, and the version of this layout.
 LV2_State_Status Lv2Instance::save (LV2_State_Store_Function store, LV2_State_Handle handle)
 {
+    if (uridMap == nullptr)
+        return LV2_STATE_ERR_NO_FEATURE;
+
     const auto chunk = client.getState();
     if (chunk.isEmpty())
         return LV2_STATE_ERR_UNKNOWN;
@@ -22,6 +25,9 @@ LV2_State_Status Lv2Instance::save (LV2_State_Store_Function store, LV2_State_Ha
 
 LV2_State_Status Lv2Instance::restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
 {
+    if (uridMap == nullptr)
+        return LV2_STATE_ERR_NO_FEATURE;
+
     size_t size = 0;
     uint32_t type = 0, flags = 0;
 

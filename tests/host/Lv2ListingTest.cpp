@@ -72,7 +72,7 @@ TEST (Lv2Listing, Lv2lsListsOnePluginUnderItsUriAndName)
     EXPECT_EQ (linesOf (names.output), juce::StringArray { "Krumb" });
 }
 
-TEST (Lv2Listing, Lv2infoShowsTheVendorStereoPortsAControlPortPerParameterAndTheHostsPorts)
+TEST (Lv2Listing, Lv2infoShowsTheVendorTheEditorStereoPortsAControlPortPerParameterAndTheHostsPorts)
 {
     const auto info = runLv2Tool ({ "lv2info", lv2PluginUri() }, buildFolder);
     ASSERT_EQ (info.exitCode, 0) << info.output;
@@ -81,8 +81,11 @@ TEST (Lv2Listing, Lv2infoShowsTheVendorStereoPortsAControlPortPerParameterAndThe
     for (const auto* expected : { "Name:              Krumb", "Author:            Quellbrook Labs",
                                   "Author Homepage:   https://www.quellbrooklabs.com",
                                   "Has latency:       yes, reported by port 13",
-                                  "Required Features: http://lv2plug.in/ns/ext/urid#map" })
+                                  "Class:  http://lv2plug.in/ns/extensions/ui#X11UI" })
         EXPECT_TRUE (lines.contains (expected)) << expected << " missing from\n" << info.output;
+    // Every feature is optional: a host that offers none (Debian 11's lv2file) plays it too.
+    EXPECT_FALSE (info.output.contains ("Required Features:")) << info.output;
+    EXPECT_TRUE (lines.contains ("http://lv2plug.in/ns/ext/urid#map")) << info.output;
 
     // Each port: its symbol, its kinds and its designation. Stereo in and out, the eight sound
     // parameters in the host's order, the "enabled" port through which an LV2 host drives the
@@ -159,8 +162,8 @@ TEST (Lv2Listing, TheParameterPortsCarryTheNamesRangesDefaultsStepsAndUnits)
     EXPECT_EQ (ports["twist"].count (iri ("http://lv2plug.in/ns/extensions/units#unit")), 0u);
 }
 
-// The same URI as the earlier LV2 (JUCE's client, version 0.3), its minor version raised for the
-// new ports; a distortion effect.
+// The same URI as the earlier LV2 (JUCE's client, version 0.0.3), its minor version raised for
+// the new ports; a distortion effect.
 TEST (Lv2Listing, TheVersionIsRaisedAndThePluginIsADistortionEffect)
 {
     const auto description = builtLv2Bundle().getChildFile ("dsp.ttl");
@@ -180,12 +183,13 @@ TEST (Lv2Listing, TheVersionIsRaisedAndThePluginIsADistortionEffect)
     EXPECT_TRUE (types.contains (iri (lv2Core + "Plugin"))) << types.joinIntoString (" ");
     EXPECT_TRUE (types.contains (iri (lv2Core + "DistortionPlugin"))) << types.joinIntoString (" ");
     EXPECT_EQ (literal (plugin[iri (lv2Core + "minorVersion")]).getIntValue(), 2);
-    EXPECT_EQ (literal (plugin[iri (lv2Core + "microVersion")]).getIntValue(), 3);
+    // The micro version follows the project's patch number.
+    EXPECT_EQ (literal (plugin[iri (lv2Core + "microVersion")]), juce::StringArray::fromTokens (KRUMB_VERSION, ".", "")[2]);
 }
 
-// The library exports the one entry LV2 hosts look up: nothing of JUCE, the C++ runtime or the
-// codecs meets the host's own.
-TEST (Lv2Listing, TheLibraryExportsOnlyLv2Descriptor)
+// The library exports the two entries LV2 hosts look up, the plug-in's and the UI's: nothing of
+// JUCE, the C++ runtime or the codecs meets the host's own.
+TEST (Lv2Listing, TheLibraryExportsOnlyTheDescriptors)
 {
     const auto symbols = runCommand ({ "nm", "-D", "--defined-only", builtLv2Bundle().getChildFile ("libKrumb.so").getFullPathName() }, 30000);
     ASSERT_EQ (symbols.exitCode, 0) << symbols.output;
@@ -193,5 +197,43 @@ TEST (Lv2Listing, TheLibraryExportsOnlyLv2Descriptor)
     juce::StringArray names;
     for (const auto& line : linesOf (symbols.output))
         names.add (line.fromLastOccurrenceOf (" ", false, false));
-    EXPECT_EQ (names, juce::StringArray { "lv2_descriptor" }) << symbols.output;
+    names.sort (false);
+    EXPECT_EQ (names, juce::StringArray ({ "lv2_descriptor", "lv2ui_descriptor" })) << symbols.output;
+}
+
+// The X11 UI, in the plug-in's own library, as lv2info finds it; what it asks of the host (its
+// window, its idle calls, the plug-in instance) and offers it (idle calls, a resize, the scale
+// factor option), as serdi reads ui.ttl.
+TEST (Lv2Listing, TheX11UiLivesInThePluginsLibraryAndNamesWhatItNeedsOfTheHost)
+{
+    const auto uiUri = lv2PluginUri() + "#UI";
+    const auto info = runLv2Tool ({ "lv2info", lv2PluginUri() }, buildFolder);
+    ASSERT_EQ (info.exitCode, 0) << info.output;
+    const auto lines = linesOf (info.output);
+    const auto ui = lines.indexOf (uiUri);
+    ASSERT_GT (ui, lines.indexOf ("UIs:")) << info.output;
+    EXPECT_EQ (lines[ui + 1], "Class:  http://lv2plug.in/ns/extensions/ui#X11UI");
+    EXPECT_TRUE (lines[ui + 2].startsWith ("Binary: file://") && lines[ui + 2].endsWith ("/Krumb.lv2/libKrumb.so")) << lines[ui + 2];
+
+    const auto parsed = runLv2Tool ({ "serdi", "-i", "turtle", "-o", "ntriples", builtLv2Bundle().getChildFile ("ui.ttl").getFullPathName() },
+                                    buildFolder);
+    ASSERT_EQ (parsed.exitCode, 0) << parsed.output;
+    std::map<juce::String, juce::StringArray> said;
+    for (const auto& t : triplesOf (parsed.output))
+        if (t.subject == iri (uiUri))
+            said[t.predicate].add (t.object);
+
+    const juce::String uiExtension = "http://lv2plug.in/ns/extensions/ui#", options = "http://lv2plug.in/ns/ext/options#";
+    const auto has = [&] (const juce::String& predicate, const juce::StringArray& objects)
+    {
+        auto got = said[iri (predicate)];
+        got.sort (false);
+        auto want = objects;
+        want.sort (false);
+        EXPECT_EQ (got, want) << predicate;
+    };
+    has (lv2Core + "requiredFeature", { iri (uiExtension + "idleInterface"), iri (uiExtension + "parent"), iri ("http://lv2plug.in/ns/ext/instance-access") });
+    has (lv2Core + "optionalFeature", { iri (uiExtension + "resize"), iri (uiExtension + "touch"), iri (options + "options"), iri ("http://lv2plug.in/ns/ext/urid#map") });
+    has (lv2Core + "extensionData", { iri (uiExtension + "idleInterface"), iri (uiExtension + "resize"), iri (options + "interface") });
+    has (options + "supportedOption", { iri (uiExtension + "scaleFactor") });
 }

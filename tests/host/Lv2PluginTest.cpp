@@ -139,13 +139,14 @@ namespace
     const ParameterValues chosen { { "twist", 0.8f }, { "repeat", 0.7f }, { "pitch", 0.6f }, { "reverse", 0.5f }, { "gain", -4.5f } };
 }
 
-// The host's block lengths are used when given, and nothing of them is needed: every host
-// hears the processor's sound, whatever length the blocks have.
+// The host's block lengths are used when given, and no feature is needed (Debian 11's lv2file
+// offers none): every host hears the processor's sound, whatever length the blocks have.
 TEST (Lv2Plugin, InstantiatesAndSoundsTheSameWithOrWithoutTheHostsBlockLengths)
 {
     struct Case { const char* name; Lv2PluginInstance::Features features; };
     const Case cases[] {
-        { "no options at all", { false, false, false } },
+        { "no feature at all", { false, false, false, false } },
+        { "no options", { false, false, false } },
         { "the usual length only", { false, true, false } },
         { "the largest length, bounded", { true, false, true } },
         { "both lengths, bounded", { true, true, true } },

@@ -57,14 +57,21 @@ TEST_F (PortableRelease, InstalledForTheUserItRendersTheGoldenRendersAndUninstal
     ASSERT_EQ (renders.exitCode, 0) << renders.output;
     expectGoldenRenders (work, cases);
 
+    // The CLAP installed in ~/.clap renders the same file as the VST3.
+    const auto clap = asUser (R"(tab=$(printf '\t')
+        IFS="$tab" read -r layout preset output <"$W/cases.txt"
+        "$HOME/.local/bin/krumb-render" "$W/in-$layout.wav" "$W/clap.wav" --plugin "$HOME/.clap/Krumb.clap" --preset "$preset" \
+            --bits float --tail 0 --block 512 --quiet && cmp "$W/clap.wav" "$W/$output")");
+    EXPECT_EQ (clap.exitCode, 0) << clap.output;
+
     const auto uninstall = asUser (R"("$W/release/install.sh" --uninstall)");
     ASSERT_EQ (uninstall.exitCode, 0) << uninstall.output;
     EXPECT_EQ (homeNow(), before);
 }
 
-// Debian 11's lilv finds the LV2 plug-in in ~/.lv2 and, with a factory preset recalled as a host
-// recalls a stored state, renders it as recorded in the golden renders. (Debian 11's lv2file and
-// lv2apply take no plug-in with atom ports: a small lilv host built there stands in for them.)
+// Debian 11's lilv (a small host built there) finds the LV2 plug-in in ~/.lv2 and, with a factory
+// preset recalled as a host recalls a stored state (in the earlier LV2's form), renders it as
+// recorded in the golden renders.
 TEST_F (PortableRelease, Debian11sLilvRendersTheInstalledLv2AsRecorded)
 {
     const auto& preset = factoryPresets[3];
@@ -96,6 +103,29 @@ TEST_F (PortableRelease, Debian11sLilvRendersTheInstalledLv2AsRecorded)
     for (int c = 0; c < 2; ++c)
         rendered.copyTo (output.getWritePointer (c), (int) (sizeof (float) * (size_t) c * GoldenRenders::length), sizeof (float) * GoldenRenders::length);
     expectGoldenRender (GoldenRenders::keyOf (preset.name, 2), output, 2);
+}
+
+// Debian 11's own lv2file, which offers a plug-in no feature at all, finds the installed LV2 in
+// ~/.lv2, sets a factory preset's values through the control ports and renders it as recorded in
+// the golden renders (in its blocks of 512, as the golden renders were made).
+TEST_F (PortableRelease, Debian11sLv2fileSetsThePortsAndRendersTheInstalledLv2AsRecorded)
+{
+    const auto& preset = factoryPresets[5];
+    juce::StringArray ports;
+    for (size_t p = 0; p < ParameterIds::sound.size(); ++p)
+        ports.add ("--parameters=" + juce::String (ParameterIds::sound[p]) + ":" + juce::String (preset.values[p], 9));
+
+    juce::WavAudioFormat wav;
+    writeAudio (work.folder().getChildFile ("in.wav"), wav, GoldenRenders::testSignal (2), GoldenRenders::sampleRate, 32);
+    const auto install = asUser (R"("$W/release/install.sh")");
+    ASSERT_EQ (install.exitCode, 0) << install.output;
+
+    const auto render = asUser (R"(lv2file --ignore-clipping --blocksize=512 "$@" -i "$W/in.wav" -o "$W/out.wav" )" + lv2PluginUri(), ports);
+    ASSERT_EQ (render.exitCode, 0) << render.output;
+
+    const auto output = readAudio (work.folder().getChildFile ("out.wav"));
+    ASSERT_EQ (output.audio.getNumSamples(), GoldenRenders::length);
+    expectGoldenRender (GoldenRenders::keyOf (preset.name, 2), output.audio, 2);
 }
 
 TEST_F (PortableRelease, RefusesToReplaceOrRemoveWhatItDidNotInstallAndChangesNothing)
@@ -138,6 +168,7 @@ TEST_F (PortableRelease, InstalledForEveryoneItRunsFromThePathAndUninstallsWitho
     const auto install = work.run (R"("$W/release/install.sh" --system && krumb-render --version && krumb-render --demo "$W/demo.wav" --quiet)");
     EXPECT_EQ (install.exitCode, 0) << install.output;
     EXPECT_TRUE (install.output.contains ("/usr/local/lib/vst3/Krumb.vst3")) << install.output;
+    EXPECT_TRUE (install.output.contains ("/usr/local/lib/clap/Krumb.clap")) << install.output;
     EXPECT_GT (readAudio (work.folder().getChildFile ("demo.wav")).audio.getRMSLevel (0, 0, 48000), 0.01f);
 
     const auto uninstall = work.run (R"("$W/release/install.sh" --system --uninstall)");

@@ -284,8 +284,10 @@ namespace
             optionsFeature = { LV2_OPTIONS__options, options.data() };
             boundedFeature = { LV2_BUF_SIZE__boundedBlockLength, nullptr };
 
-            featureList = { &mapFeature, &unmapFeature };
-            if (offersOptions)
+            featureList.clear();
+            if (features.uridMap)
+                featureList = { &mapFeature, &unmapFeature };
+            if (offersOptions && features.uridMap)
                 featureList.push_back (&optionsFeature);
             if (features.boundedBlockLength)
                 featureList.push_back (&boundedFeature);

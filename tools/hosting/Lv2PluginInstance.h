@@ -13,14 +13,15 @@
 // state's Turtle text, with the control ports' values). Linux only.
 namespace Lv2PluginInstance
 {
-    // What the host offers besides urid:map: the block length as options (the largest and the
-    // usual one, each if asked; the options feature only with one of them) and the promise to keep
-    // to it (boundedBlockLength).
+    // What the host offers: the block length as options (the largest and the usual one, each if
+    // asked; the options feature only with one of them and urid:map), the promise to keep to it
+    // (boundedBlockLength), and urid:map (without it, no options and no state).
     struct Features
     {
         bool maxBlockLength = true;
         bool nominalBlockLength = true;
         bool boundedBlockLength = false;
+        bool uridMap = true;
     };
 
     struct Loaded

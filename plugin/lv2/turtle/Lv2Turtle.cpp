@@ -2,10 +2,11 @@
 // plug-in's settings, with nothing of the plug-in loaded: built for the machine that runs the
 // build, it serves every platform the build targets.
 //   krumb-lv2-turtle FOLDER URI NAME DESCRIPTION VENDOR HOMEPAGE MINOR MICRO BINARY
-// writes FOLDER/manifest.ttl (what hosts read first: the plug-in and its files) and
-// FOLDER/dsp.ttl (the plug-in: identity, features, ports). A bundle with a UI adds the UI's
-// entry to the manifest and its own file beside these.
+// writes FOLDER/manifest.ttl (what hosts read first: the plug-in, its UI and their files),
+// FOLDER/dsp.ttl (the plug-in: identity, features, ports) and FOLDER/ui.ttl (the X11 UI: what
+// it needs of the host and offers it).
 #include "Lv2Ports.h"
+#include "Lv2UiUri.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,7 +21,7 @@ namespace
 {
     struct Settings
     {
-        std::string uri, name, description, vendor, homepage, minorVersion, microVersion, binary;
+        std::string uri, name, description, vendor, homepage, minorVersion, microVersion, binary, uiUri;
     };
 
     // The shortest decimal text that reads back as the same float.
@@ -66,11 +67,38 @@ namespace
     {
         std::ostringstream out;
         out << "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .\n"
-               "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n\n"
+               "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+               "@prefix ui:   <http://lv2plug.in/ns/extensions/ui#> .\n\n"
             << "<" << s.uri << ">\n"
                "\ta lv2:Plugin ;\n"
                "\tlv2:binary <" << s.binary << "> ;\n"
-               "\trdfs:seeAlso <dsp.ttl> .\n";
+               "\tui:ui <" << s.uiUri << "> ;\n"
+               "\trdfs:seeAlso <dsp.ttl> .\n\n"
+            // The UI lives in the plug-in's own library: the editor and the plug-in instance the
+            // host hands it share one copy of the framework.
+            << "<" << s.uiUri << ">\n"
+               "\ta ui:X11UI ;\n"
+               "\tui:binary <" << s.binary << "> ;\n"
+               "\trdfs:seeAlso <ui.ttl> .\n";
+        return out.str();
+    }
+
+    // The editor needs the host's window, its idle calls (which run the editor's messages) and the
+    // plug-in instance itself (instance access: the preset bar and the editor's scale); without
+    // them a host shows its own controls for the ports. It uses the host's resize, touch and
+    // options where given, and offers idle calls, a resize and the scale factor option.
+    std::string ui (const Settings& s)
+    {
+        std::ostringstream out;
+        out << "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .\n"
+               "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
+               "@prefix ui:   <http://lv2plug.in/ns/extensions/ui#> .\n"
+               "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n"
+            << "<" << s.uiUri << ">\n"
+               "\tlv2:requiredFeature ui:idleInterface , ui:parent , <http://lv2plug.in/ns/ext/instance-access> ;\n"
+               "\tlv2:optionalFeature ui:resize , ui:touch , opts:options , urid:map ;\n"
+               "\tlv2:extensionData ui:idleInterface , ui:resize , opts:interface ;\n"
+               "\topts:supportedOption ui:scaleFactor .\n";
         return out.str();
     }
 
@@ -127,8 +155,7 @@ namespace
             << " ;\n\t\tfoaf:homepage <" << s.homepage << ">\n\t] ;\n"
             << "\tlv2:minorVersion " << s.minorVersion << " ;\n"
             << "\tlv2:microVersion " << s.microVersion << " ;\n"
-            << "\tlv2:requiredFeature urid:map ;\n"
-            << "\tlv2:optionalFeature lv2:hardRTCapable , opts:options , bufs:boundedBlockLength ;\n"
+            << "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options , bufs:boundedBlockLength ;\n"
             << "\tlv2:extensionData state:interface , opts:interface ;\n"
             << "\topts:supportedOption bufs:nominalBlockLength , bufs:maxBlockLength , param:sampleRate ;\n"
             << "\tpg:mainInput <" << input << "> ;\n"
@@ -186,8 +213,9 @@ int main (int argc, char** argv)
     }
 
     const std::string folder = argv[1];
-    const Settings settings { argv[2], argv[3], argv[4], argv[5], argv[6], argv[7], argv[8], argv[9] };
-    if (! write (folder + "/manifest.ttl", manifest (settings)) || ! write (folder + "/dsp.ttl", dsp (settings)))
+    const Settings settings { argv[2], argv[3], argv[4], argv[5], argv[6], argv[7], argv[8], argv[9], argv[2] + std::string (Lv2UiUri::suffix) };
+    if (! write (folder + "/manifest.ttl", manifest (settings)) || ! write (folder + "/dsp.ttl", dsp (settings))
+        || ! write (folder + "/ui.ttl", ui (settings)))
     {
         std::cerr << "krumb-lv2-turtle: cannot write into " << folder << "\n";
         return 1;
