@@ -53,14 +53,15 @@ source "$root/scripts/build-settings.sh"
 
 # The Debian 11 root's packages: GCC 10, CMake 3.18, patch (for juce-patches/), the libraries
 # JUCE builds against, the assembler libjpeg-turbo's SIMD code needs, the Debian package's tools,
-# and what the tests run there (Debian 11's LV2 tools and library, the font the package
-# recommends, so installing it needs no download, and for the editor's shot xprop, which waits
-# for the window manager, and ImageMagick's import, which takes the screenshot).
+# and what the tests run there (Debian 11's LV2 tools and library, Ardour 6.5 and the JACK server
+# it plays through, the font the package recommends, so installing it needs no download, and for
+# the editor's shot xprop, which waits for the window manager, and ImageMagick's import, which
+# takes the screenshot).
 root_packages=(
     g++ cmake ninja-build pkg-config ccache patch nasm dpkg-dev file xz-utils
     libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
     zlib1g-dev libflac-dev libogg-dev libvorbis-dev
-    lv2file lilv-utils liblilv-dev fonts-dejavu-core x11-utils imagemagick
+    lv2file lilv-utils liblilv-dev fonts-dejavu-core x11-utils imagemagick ardour jackd2
 )
 # For the arm64 build: the cross-compiler and the same libraries for arm64 (dpkg's multiarch).
 arm64_packages=(
