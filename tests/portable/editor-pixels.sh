@@ -3,10 +3,7 @@
 # the x86-64 editor's: each portable build's krumb-editor-shot opens that build's bundle in the
 # Debian 11 root of its architecture (the same fonts and FreeType in both), on a display of its
 # own (scripts/with-display.sh), and the two screenshots are compared: the same size, and equal
-# but for at most a few dozen pixels, none by more than an eighth of full scale. (The x86-64
-# editor itself has painted one of two pictures from run to run, 30 pixels apart around the
-# mascot's eye and the pills' edges; the aarch64 editor has painted one of them exactly in every
-# run.)
+# pixel for pixel.
 #   with-display.sh editor-pixels.sh IN_ROOT X86_64_BUILD AARCH64_BUILD
 set -euo pipefail
 in_root=$1 x86_64=$2 aarch64=$3
@@ -30,10 +27,9 @@ size() { identify -format '%wx%h' "$1"; }
 [[ $(size "$work/x86_64.png") == "$(size "$work/aarch64.png")" ]] ||
     { echo "the aarch64 editor is $(size "$work/aarch64.png"), the x86-64 one $(size "$work/x86_64.png")"; exit 1; }
 differing=$(compare -metric AE "$work/x86_64.png" "$work/aarch64.png" null: 2>&1 || true)
-far=$(compare -metric AE -fuzz 12.5% "$work/x86_64.png" "$work/aarch64.png" null: 2>&1 || true)
-[[ $differing =~ ^[0-9]+$ && $far =~ ^[0-9]+$ ]] || { echo "editor-pixels: compare failed: $differing $far"; exit 1; }
-if ((differing > 60 || far > 0)); then
-    echo "$differing of the aarch64 editor's pixels differ from the x86-64 editor's, $far of them by more than an eighth"
+[[ $differing =~ ^[0-9]+$ ]] || { echo "editor-pixels: compare failed: $differing"; exit 1; }
+if ((differing > 0)); then
+    echo "$differing of the aarch64 editor's pixels differ from the x86-64 editor's"
     exit 1
 fi
-echo "the aarch64 editor's $(size "$work/aarch64.png") pixels equal the x86-64 editor's but for $differing, none by more than an eighth"
+echo "the aarch64 editor's $(size "$work/aarch64.png") pixels equal the x86-64 editor's"
