@@ -98,8 +98,15 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quellbrook Labs <packages@quellbrooklabs.co
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.quellbrooklabs.com")
-# Libraries the binaries link: dpkg-shlibdeps reads them from the binaries.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Depends: the libraries the binaries link, as dpkg-shlibdeps reads them from the binaries, which
+# cmake/PackageDepends.cmake asks it when CPack starts. Not CPack's own CPACK_DEBIAN_PACKAGE_SHLIBDEPS:
+# with it, CPack also gives the package postinst and postrm scripts calling ldconfig, since Krumb.clap
+# lies in a folder right below /usr/lib, although no file of the package is a library for the linker.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/package-binaries.txt CONTENT
+    "$<TARGET_FILE:krumb-render>\n$<TARGET_FILE:Krumb_VST3>\n$<TARGET_FILE:Krumb_LV2>\n$<TARGET_FILE:Krumb_CLAP>\n")
+set(CPACK_KRUMB_PACKAGE_BINARIES ${CMAKE_BINARY_DIR}/package-binaries.txt)
+set(CPACK_KRUMB_SHLIBDEPS_DIR ${CMAKE_BINARY_DIR}/package-shlibdeps)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackageDepends.cmake)
 # The editor opens the X libraries at run time (JUCE loads them with dlopen, so no tool can read
 # them from the binaries) and draws its text with DejaVu Sans when no other sans-serif face of
 # JUCE's list is installed. Rendering needs none of them.

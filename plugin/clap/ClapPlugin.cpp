@@ -36,18 +36,6 @@ ClapPlugin::~ClapPlugin()
 {
     // A host that forgot to destroy the editor: it goes before the instance it shows.
     gui.reset();
-
-    // The processor's posted calls (a state load's baseline rebuild) run on JUCE's message thread,
-    // the module's own while no editor is open: the instance goes on that thread too, so that no
-    // such call can meet it half-deleted.
-    auto* messageManager = juce::MessageManager::getInstance();
-    if (instance != nullptr && ! messageManager->isThisTheMessageThread())
-        messageManager->callFunctionOnMessageThread ([] (void* doomed) -> void*
-                                                     {
-                                                         delete static_cast<ClientInstance*> (doomed);
-                                                         return nullptr;
-                                                     },
-                                                     instance.release());
 }
 
 bool ClapPlugin::init()

@@ -30,8 +30,26 @@ ClientInstance::ClientInstance()
 
 ClientInstance::~ClientInstance()
 {
+    // The processor's posted calls (a state restore's baseline rebuild) run on JUCE's message
+    // thread, the module's own while no editor is open: the processor goes on that thread too, so
+    // that no such call meets it half-deleted.
+    auto* messageManager = juce::MessageManager::getInstance();
+    if (messageManager->isThisTheMessageThread())
+        deleteProcessor();
+    else
+        messageManager->callFunctionOnMessageThread ([] (void* self) -> void*
+                                                     {
+                                                         static_cast<ClientInstance*> (self)->deleteProcessor();
+                                                         return nullptr;
+                                                     },
+                                                     this);
+}
+
+void ClientInstance::deleteProcessor()
+{
     for (int i = 0; i < numParameters; ++i)
         parameter (i).removeListener (this);
+    processor.reset();
 }
 
 juce::RangedAudioParameter& ClientInstance::parameter (int index) const

@@ -17,6 +17,7 @@ class ClientInstance : private juce::AudioProcessorParameter::Listener
 {
 public:
     ClientInstance();
+    // Any thread: the processor goes on JUCE's message thread, which must be running.
     ~ClientInstance() override;
 
     KrumbAudioProcessor& getProcessor() { return *processor; }
@@ -73,6 +74,7 @@ private:
     void parameterValueChanged (int index, float normalisedValue) override;
     void parameterGestureChanged (int index, bool starting) override;
     juce::RangedAudioParameter& parameter (int index) const;
+    void deleteProcessor(); // on the message thread
 
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     std::unique_ptr<KrumbAudioProcessor> processor;

@@ -132,6 +132,16 @@ TEST (Package, NamesTheBuildsVersionAndDependsOnWhatItsBinariesLink)
                                                << depends.joinIntoString (", ");
 }
 
+// Nothing of the package is a library for the linker: installing and removing it runs no script.
+TEST (Package, HoldsNoMaintainerScripts)
+{
+    const auto control = runCommand ({ "sh", "-c", "dpkg-deb --ctrl-tarfile \"$0\" | tar -t", builtPackage().getFullPathName() });
+    EXPECT_EQ (control.exitCode, 0) << control.output;
+    auto members = juce::StringArray::fromLines (control.output.trim());
+    members.sort (false);
+    EXPECT_EQ (members, juce::StringArray ({ "./control", "./md5sums" })) << members.joinIntoString (" ");
+}
+
 TEST (Package, RendersThroughTheExtractedBundleAsThroughTheBuiltOne)
 {
     const ExtractedPackage package;

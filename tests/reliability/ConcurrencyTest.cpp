@@ -1,9 +1,11 @@
 #include "client/ClientInstance.h"
+#include "client/HostMessageLoop.h"
 #include "editor/KrumbEditorProbe.h"
 #include "process/TemporaryHome.h"
 #include "processor/KrumbAudioProcessor.h"
 #include "processor/KrumbProcessorProbe.h"
 #include "support/ParameterValues.h"
+#include "support/DesktopPatience.h"
 #include "support/PostedCalls.h"
 
 #include <gtest/gtest.h>
@@ -328,4 +330,34 @@ TEST (Concurrency, ClientHostValuesOnTheAudioThreadWhileTheStateIsSavedAndTheEdi
     for (size_t i = 0; i < 8; ++i)
         EXPECT_NEAR (xml->getChildByAttribute ("id", ParameterIds::sound[i])->getDoubleAttribute ("value"), hostValue (lastHostRound, i), 1e-5)
             << ParameterIds::sound[i];
+}
+
+// A format client's host restores a state and deletes the instance on its own thread while the
+// module's thread, JUCE's message thread with no editor open, runs the baseline rebuild the restore
+// posted (reading the user preset the state names): no rebuild meets an instance half-deleted.
+TEST (Concurrency, InstancesDeletedOnTheHostsThreadWhileTheirRestoresPostedCallsRun)
+{
+    TemporaryHome home;
+    savePreset (1);
+    juce::MemoryBlock chunk;
+    {
+        KrumbAudioProcessor p;
+        KrumbProcessorProbe::setCurrentPreset (p, "Preset 1", false);
+        p.getStateInformation (chunk);
+    }
+    runPostedCalls();
+
+    juce::SharedResourcePointer<HostMessageLoop> messageLoop;
+    ASSERT_FALSE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+
+    for (int cycle = 0; cycle < 3000; ++cycle)
+    {
+        ClientInstance client;
+        ASSERT_TRUE (client.setState (chunk.getData(), chunk.getSize()));
+    }
+
+    // The last rebuilds have run: the message thread still answers.
+    auto ran = std::make_shared<juce::WaitableEvent>();
+    juce::MessageManager::callAsync ([ran] { ran->signal(); });
+    EXPECT_TRUE (ran->wait (desktopPatienceMs));
 }
