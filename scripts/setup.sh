@@ -60,8 +60,8 @@ for group in build "$@"; do
         build) ;;
         # The package's tests make and check the package too; Debian's LV2 tools list, read and
         # run the LV2 plug-in; xdotool types into real windows and ImageMagick's import takes
-        # their screenshots.
-        test) packages+=(libgtest-dev libgmock-dev "${display[@]}" xdotool imagemagick lilv-utils lv2file serdi groff-base dpkg-dev file lintian) ;;
+        # their screenshots; sox and libsndfile's sndfile-info read the renderer's WAV files back.
+        test) packages+=(libgtest-dev libgmock-dev "${display[@]}" xdotool imagemagick lilv-utils lv2file serdi groff-base dpkg-dev file lintian sox sndfile-programs) ;;
         sanitizers) packages+=(clang-14 libclang-rt-14-dev llvm-14) ;;
         # CPack's dependency computation (dpkg-shlibdeps, which needs file) and lintian.
         package) packages+=(dpkg-dev file lintian) ;;
