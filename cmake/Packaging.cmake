@@ -15,11 +15,12 @@ set(KRUMB_PACKAGE_STAGING ${CMAKE_BINARY_DIR}/package-files)
 set(KRUMB_MAN_PAGE ${CMAKE_BINARY_DIR}/krumb-render.1)
 configure_file(${KRUMB_DOCS_DIR}/krumb-render.1.in ${KRUMB_MAN_PAGE} @ONLY)
 
-# The bundles as JUCE lays them out; hosts load the shared object inside, which, like any
+# The bundles as the build lays them out; hosts load the shared object inside, which, like any
 # installed library, is not executable.
 foreach(format IN LISTS KRUMB_PLUGIN_FORMATS)
     string(TOLOWER ${format} folder)
-    install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Krumb_${format},JUCE_PLUGIN_ARTEFACT_FILE>>"
+    krumb_bundle_of(${format} bundle)
+    install(DIRECTORY "${bundle}"
         DESTINATION lib/${folder}
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
         DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

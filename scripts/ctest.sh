@@ -7,6 +7,9 @@
 # match LABEL (a regular expression, as for -LE: CTest excludes only a test that matches every
 # -LE given, so this one joins the passes' own). A pass with nothing to run is left out; a run
 # with nothing at all to run fails. Both passes run even when the first fails.
+# With KRUMB_TEST_TALLY naming a file, each pass adds a line to it, as CTest counted it:
+#   PASS|TESTS RUN|FAILED       (PASS is empty for the first pass, "desktop" for the second)
+# which is how scripts/test.sh makes its table.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$1"
@@ -29,14 +32,28 @@ if ((others_count + desktop_count == 0)); then
     exit 1
 fi
 
+# tally PASS COMMAND...: runs the command, its output shown as it comes, and adds the counts of
+# CTest's last line ("N% tests passed, F tests failed out of R") to the tally.
+tally() {
+    local pass=$1 output status=0
+    shift
+    output=$(mktemp)
+    "$@" | tee "$output" || status=$?
+    if [[ -n ${KRUMB_TEST_TALLY:-} ]]; then
+        sed -nE "s/^[0-9]+% tests passed, ([0-9]+) tests failed out of ([0-9]+)\$/$pass|\2|\1/p" "$output" >>"$KRUMB_TEST_TALLY"
+    fi
+    rm -f "$output"
+    return "$status"
+}
+
 status=0
 if ((others_count > 0)); then
     echo "-- $others_count tests without a display"
     # JUCE connects to ":0" when DISPLAY is unset: "none" names no display at all.
-    DISPLAY=none ctest --output-on-failure -j"$(nproc)" "${others[@]}" || status=1
+    DISPLAY=none tally "" ctest --output-on-failure -j"$(nproc)" "${others[@]}" || status=1
 fi
 if ((desktop_count > 0)); then
     echo "-- $desktop_count desktop tests, one at a time on a private X display"
-    "$root/scripts/with-display.sh" ctest --output-on-failure "${desktop[@]}" || status=1
+    tally desktop "$root/scripts/with-display.sh" ctest --output-on-failure "${desktop[@]}" || status=1
 fi
 exit "$status"

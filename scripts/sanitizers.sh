@@ -11,6 +11,10 @@
 # A fuzzing crash fails the run and leaves its input in build-asan/fuzz-crashes/; reproduce it
 # with build-asan/tests/fuzz/<target> <input>, mend the fault, and add the input to the target's
 # folder in tests/fuzz/corpus so that the corpus replay keeps it as a regression case.
+#
+# Both trees are built first, and a failed set-up or build stops at once; then every test run and
+# fuzzer runs even when one before has failed, and the exit status says whether any did. With
+# KRUMB_TEST_TALLY set (see scripts/ctest.sh), the fuzzers add their line "fuzzers|3|FAILED".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 fuzz_seconds="${KRUMB_FUZZ_SECONDS:-60}"
@@ -34,16 +38,19 @@ configure() {
         -DKRUMB_SANITIZERS="$sanitizers" "$@"
 }
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every suite and the fuzz corpora"
+echo "== Building for AddressSanitizer + UndefinedBehaviorSanitizer and for ThreadSanitizer"
 configure build-asan address,undefined -DKRUMB_FUZZ=ON
 cmake --build "$root/build-asan" -j"$jobs" --target krumb_test_suites krumb_fuzzers
-# The tree registers exactly what it runs: the suites it builds and the corpus replays.
-"$root/scripts/ctest.sh" "$root/build-asan"
-
-echo "== ThreadSanitizer: the concurrency suite"
 configure build-tsan thread
 cmake --build "$root/build-tsan" -j"$jobs" --target concurrency_tests
-"$root/scripts/ctest.sh" "$root/build-tsan" -L '^concurrency_tests$'
+
+failed=0
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every suite and the fuzz corpora"
+# The tree registers exactly what it runs: the suites it builds and the corpus replays.
+"$root/scripts/ctest.sh" "$root/build-asan" || failed=1
+
+echo "== ThreadSanitizer: the concurrency suite"
+"$root/scripts/ctest.sh" "$root/build-tsan" -L '^concurrency_tests$' || failed=1
 
 echo "== libFuzzer: ${fuzz_seconds} s per target"
 fuzz_dir="$root/build-asan/tests/fuzz"
@@ -67,14 +74,18 @@ fuzz chunk_fuzzer chunk "$dictionary" & pids[chunk_fuzzer]=$!
 fuzz preset_file_fuzzer preset "$dictionary" & pids[preset_file_fuzzer]=$!
 fuzz processor_fuzzer processor & pids[processor_fuzzer]=$!
 
-failed=0
+crashed=0
 for target in chunk_fuzzer preset_file_fuzzer processor_fuzzer; do
     if wait "${pids[$target]}"; then
         echo "$target: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir/$target.log" || echo 'done')"
     else
         echo "$target: FAILED (input kept in $crashes)"
         tail -n 60 "$fuzz_dir/$target.log"
-        failed=1
+        crashed=$((crashed + 1))
     fi
 done
+if [[ -n ${KRUMB_TEST_TALLY:-} ]]; then
+    echo "fuzzers|${#pids[@]}|$crashed" >>"$KRUMB_TEST_TALLY"
+fi
+((crashed == 0)) || failed=1
 exit "$failed"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs the whole test suite under CTest (scripts/ctest.sh: every
-# test with no display, then the desktop tests one at a time on a private X display), then the
-# portable release's tests (scripts/build-portable.sh builds it in its Debian 11 root), then the
-# Windows build's tests under Wine (scripts/build-windows.sh), then the sanitizer and fuzzing
-# runs (scripts/sanitizers.sh). This is what CI runs.
+# Sets everything up, builds, and runs the whole test suite in passes: the Linux tests under CTest
+# (scripts/ctest.sh: every test with no display, then the desktop tests one at a time on a private
+# X display), the portable release's tests (scripts/build-portable.sh builds it in its Debian 11
+# root), the Windows build's tests under Wine (scripts/build-windows.sh), and the sanitizer and
+# fuzzing runs (scripts/sanitizers.sh). This is what CI runs.
 #
 #   scripts/test.sh                    everything
 #   scripts/test.sh -R Preset          only the Linux CTest tests matching the filter (any ctest
@@ -11,6 +11,10 @@
 #                                      left out
 #   scripts/test.sh --portable --windows --sanitizers -R X
 #                                      the filter, then the portable, Windows and sanitizer passes
+#
+# Every pass runs even when one before it had failing tests; the run ends with a table of the
+# passes (tests run, failed) and fails if any test did. A failed set-up or build stops the run at
+# once, with its reason.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KRUMB_BUILD_DIR:-$root/build}"
@@ -36,23 +40,80 @@ groups=(test)
 "$root/scripts/setup.sh" "${groups[@]}"
 KRUMB_WERROR=ON "$root/scripts/build.sh"
 
-# The portable release's tests (labelled portable) run in their own pass, once it is built.
-echo "== Tests"
-"$root/scripts/ctest.sh" "$build" --leave-out portable ${ctest_args[@]+"${ctest_args[@]}"}
+# The passes, one function each: what it builds stops the run when it fails (set -e); what it
+# tests goes through run_tests, whose failing tests fail the pass only.
 
-if ((portable)); then
+linux_pass() {
+    echo "== Tests"
+    # The portable release's tests (labelled portable) run in their own pass, once it is built.
+    run_tests "$root/scripts/ctest.sh" "$build" --leave-out portable ${ctest_args[@]+"${ctest_args[@]}"}
+}
+
+portable_pass() {
     echo "== The portable release, built in its Debian 11 root, and its tests"
     "$root/scripts/build-portable.sh"
-    "$root/scripts/ctest.sh" "$build" -L portable
-fi
+    run_tests "$root/scripts/ctest.sh" "$build" -L portable
+}
 
-if ((windows)); then
+windows_pass() {
     # Cross-built in its own tree and tested under Wine against the Linux build.
     echo "== Windows tests under Wine"
     "$root/scripts/build-windows.sh" --target krumb_windows_tests
-    "$root/scripts/ctest.sh" "${KRUMB_WINDOWS_BUILD_DIR:-$root/build-windows}"
-fi
+    run_tests "$root/scripts/ctest.sh" "${KRUMB_WINDOWS_BUILD_DIR:-$root/build-windows}"
+}
 
-if ((sanitizers)); then
-    "$root/scripts/sanitizers.sh"
+sanitizers_pass() {
+    run_tests "$root/scripts/sanitizers.sh"
+}
+
+passes=("Linux|linux_pass")
+((portable)) && passes+=("portable|portable_pass")
+((windows)) && passes+=("Windows|windows_pass")
+((sanitizers)) && passes+=("sanitizers|sanitizers_pass")
+
+# Each pass's runners add a line per part to its tally file (KRUMB_TEST_TALLY, see
+# scripts/ctest.sh): "PART|TESTS RUN|FAILED".
+tallies=$(mktemp -d)
+trap 'rm -rf "$tallies"' EXIT
+failed_in() { awk -F'|' '{ failed += $3 } END { print failed + 0 }' "$1"; }
+
+# run_tests RUNNER [ARGUMENT...]: runs a test runner to its end. A runner that fails with failed
+# tests in its tally fails the pass; one that fails with none could not run them: the run stops.
+run_tests() {
+    local before
+    before=$(failed_in "$KRUMB_TEST_TALLY")
+    "$@" && return
+    (($(failed_in "$KRUMB_TEST_TALLY") > before)) && return
+    echo "test.sh: stopped: $(basename "$1") could not run its tests" >&2
+    exit 1
+}
+
+number=0
+for entry in "${passes[@]}"; do
+    number=$((number + 1))
+    export KRUMB_TEST_TALLY
+    KRUMB_TEST_TALLY=$(printf '%s/%02d %s' "$tallies" "$number" "${entry%%|*}")
+    : >"$KRUMB_TEST_TALLY"
+    "${entry#*|}"
+done
+
+# The table: a row for each part of each pass, in the order they ran ("Windows, desktop").
+echo "== Summary"
+printf '%-24s %6s %7s\n' pass tests failed
+for tally in "$tallies"/*; do
+    pass=${tally##*/}
+    pass=${pass#* }
+    [[ -s $tally ]] || { printf '%-24s %6s %7s\n' "$pass" '?' '?'; continue; }
+    awk -F'|' -v pass="$pass" '
+        !($1 in run) { parts[++count] = $1 }
+        { run[$1] += $2; failed[$1] += $3 }
+        END {
+            for (i = 1; i <= count; ++i)
+                printf "%-24s %6d %7d\n", pass (parts[i] == "" ? "" : ", " parts[i]), run[parts[i]], failed[parts[i]]
+        }' "$tally"
+done
+failed=$(cat "$tallies"/* | failed_in /dev/stdin)
+if ((failed > 0)); then
+    echo "test.sh: $failed failed"
+    exit 1
 fi

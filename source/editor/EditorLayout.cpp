@@ -1,7 +1,6 @@
 #include "KrumbAudioProcessorEditor.h"
 
 #include "editor/EditorScale.h"
-#include "platform/CoverParent.h"
 #include "processor/KrumbAudioProcessor.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
@@ -110,11 +109,6 @@ void KrumbAudioProcessorEditor::resized()
     constexpr int handleSize = 16;
     if (cornerResizer != nullptr)
         cornerResizer->setBounds (getWidth() - handleSize, getHeight() - handleSize, handleSize, handleSize);
-}
-
-void KrumbAudioProcessorEditor::parentSizeChanged()
-{
-    CoverParent::apply (*this);
 }
 
 // Nothing the editor itself draws ever moves, so it is drawn once per size and copied after that:

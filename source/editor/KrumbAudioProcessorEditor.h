@@ -29,7 +29,6 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void parentSizeChanged() override; // the editor covers the host's window (CoverParent)
 
 private:
     friend struct KrumbEditorProbe; // white-box access for the unit tests

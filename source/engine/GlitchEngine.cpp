@@ -69,6 +69,11 @@ void GlitchEngine::prepare (double newSampleRate, int maxBlockSize)
     computeCoefficients();
 
     prepared = true;
+    reset();
+}
+
+void GlitchEngine::reset() noexcept
+{
     airFilter.z1 = airFilter.z2 = 0.0f;
     std::fill (captureBuffer.begin(), captureBuffer.end(), 0.0f);
 

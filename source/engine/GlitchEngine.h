@@ -35,6 +35,11 @@ public:
     // reset starts the smoothers from the parameter block.
     void prepare (double newSampleRate, int maxBlockSize);
 
+    // Starts afresh at the prepared rate and capacity, as the first prepare did: an empty
+    // recording, the first slice of the seeded schedule, still filters and the smoothers at the
+    // parameter block. Allocates nothing. Only once prepared.
+    void reset() noexcept;
+
     // Puts the mix, gain and bypass smoothers at the parameter block's values, with no glide.
     void startSmoothers() noexcept;
 

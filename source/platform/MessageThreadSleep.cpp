@@ -77,7 +77,7 @@ MessageThreadSleep::~MessageThreadSleep()
 
 bool MessageThreadSleep::isWantedFor (juce::AudioProcessor::WrapperType client)
 {
-    return client == juce::AudioProcessor::wrapperType_VST3 || client == juce::AudioProcessor::wrapperType_LV2;
+    return client == juce::AudioProcessor::wrapperType_VST3;
 }
 
 #else

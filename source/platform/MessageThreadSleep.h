@@ -4,9 +4,10 @@
 
 #include <memory>
 
-// What JUCE does: JUCE 7.0.5's VST3 and LV2 clients on Linux dispatch the plug-in's messages on a
-// thread of their own while no host run loop does it (no editor attached), and that thread looks
-// for work every millisecond.
+// What JUCE does: JUCE 7.0.5's VST3 client on Linux dispatches the plug-in's messages on a thread
+// of its own while no host run loop does it (no editor attached), and that thread looks for work
+// every millisecond. (The project's own clients run their messages on HostMessageLoop instead,
+// which waits for them.)
 // Why it matters: about 1 % of a core for nothing in every project that holds the plug-in, for
 // as long as its editor is closed.
 // What this does: one MessageThreadSleep per module (shared by its instances through a
@@ -24,7 +25,7 @@ public:
     MessageThreadSleep();
     ~MessageThreadSleep();
 
-    // Whether instances made for this client should hold one.
+    // Whether instances made for this client should hold one: JUCE's VST3 client's.
     static bool isWantedFor (juce::AudioProcessor::WrapperType client);
 
     static constexpr int wakeIntervalMs = 100;

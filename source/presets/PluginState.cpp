@@ -37,16 +37,21 @@ namespace
 
 void KrumbAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! chunkTextIsSafeToParse (data, sizeInBytes))
-        return;
+    restoreState (data, sizeInBytes);
+}
+
+bool KrumbAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || ! chunkTextIsSafeToParse (data, sizeInBytes))
+        return false;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (PresetFormat::stateType.toString()))
-        return;
+        return false;
 
     auto restored = juce::ValueTree::fromXml (*xml);
     if (XmlText::repeatsAnAttribute (restored))
-        return;
+        return false;
 
     // Without a "value" the framework gives the parameter its default.
     for (auto child : restored)
@@ -68,6 +73,7 @@ void KrumbAudioProcessor::setStateInformation (const void* data, int sizeInBytes
         if (auto* processor = weakThis.get())
             processor->restoreBaselineFromPreset (processor->getCurrentPreset().name);
     });
+    return true;
 }
 
 KrumbAudioProcessor::CurrentPreset KrumbAudioProcessor::getCurrentPreset() const

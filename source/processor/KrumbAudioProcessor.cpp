@@ -3,6 +3,7 @@
 #include "editor/KrumbAudioProcessorEditor.h"
 
 #include <cmath>
+#include <limits>
 
 KrumbAudioProcessor::KrumbAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -11,9 +12,17 @@ KrumbAudioProcessor::KrumbAudioProcessor()
       apvts (*this, nullptr, "KrumbState", createParameterLayout())
 {
     for (size_t i = 0; i < ParameterIds::all.size(); ++i)
+    {
         rawValues[i] = apvts.getRawParameterValue (ParameterIds::all[i]);
+        parameters[i] = apvts.getParameter (ParameterIds::all[i]);
+    }
 
     bypassParameter = dynamic_cast<juce::AudioParameterBool*> (apvts.getParameter (ParameterIds::bypass));
+
+    for (auto& value : hostValues)
+        value.store (std::numeric_limits<float>::quiet_NaN());
+    for (auto* parameter : parameters)
+        parameter->addListener (this);
 
     captureBaseline();
 
@@ -23,6 +32,8 @@ KrumbAudioProcessor::KrumbAudioProcessor()
 
 KrumbAudioProcessor::~KrumbAudioProcessor()
 {
+    for (auto* parameter : parameters)
+        parameter->removeListener (this);
     masterReference.clear();
 }
 
@@ -40,7 +51,8 @@ void KrumbAudioProcessor::loadParametersIntoEngine()
     // never reaches the engine, which gets the parameter's default instead.
     const auto load = [this] (Parameters::Index index)
     {
-        const float value = rawValues[index]->load();
+        const float hostValue = hostValues[index].load (std::memory_order_acquire);
+        const float value = std::isnan (hostValue) ? rawValues[index]->load() : hostValue;
         return std::isfinite (value) ? value : Parameters::defaultOf (index);
     };
 

@@ -11,7 +11,8 @@
 #include <map>
 #include <optional>
 
-class KrumbAudioProcessor : public juce::AudioProcessor
+class KrumbAudioProcessor : public juce::AudioProcessor,
+                            private juce::AudioProcessorParameter::Listener
 {
 public:
     KrumbAudioProcessor();
@@ -38,6 +39,22 @@ public:
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // The engine starts afresh at the prepared rate and block size, as after the first prepare
+    // (the LV2 rule for every activation). Allocates nothing; never while processBlock runs.
+    void startFromSilence();
+
+    // The state chunk, as setStateInformation takes it; false when refused (nothing changed).
+    bool restoreState (const void* data, int sizeInBytes);
+
+    // A value a host sets where no lock may be taken (its audio thread): held to the range and
+    // step, taken by the engine from the next block on; the parameter, its listeners and the
+    // state follow at publishHostValues(), which a client calls on any other thread. A value set
+    // any other way before then (editor, preset, restore) replaces it. Lock- and allocation-free.
+    void setHostValue (Parameters::Index, float realValue) noexcept;
+    void publishHostValues();
+    // The real value the engine takes next: the pending host value, else the parameter's.
+    float getCurrentValue (Parameters::Index) const noexcept;
 
     // Preset baseline: the sound parameters' values at the last preset load or save.
     void captureBaseline();
@@ -75,6 +92,13 @@ private:
     bool smoothersStartAtNextBlock = false;
 
     std::array<std::atomic<float>*, Parameters::count> rawValues {};
+
+    std::array<juce::RangedAudioParameter*, Parameters::count> parameters {};
+
+    // Host values not yet published, NaN where none is pending.
+    std::array<std::atomic<float>, Parameters::count> hostValues {};
+    void parameterValueChanged (int index, float newValue) override;
+    void parameterGestureChanged (int, bool) override {}
     juce::AudioParameterBool* bypassParameter = nullptr;
 
     // Written by the host's state thread as well as by the message thread: read them together
@@ -103,7 +127,7 @@ private:
     // file is read or written.
     juce::CriticalSection presetLock;
 
-    // Held only inside JUCE's VST3 and LV2 clients, whose message thread it lets sleep.
+    // Held only inside JUCE's VST3 client, whose message thread it lets sleep.
     std::optional<juce::SharedResourcePointer<MessageThreadSleep>> messageThreadSleep;
 
     JUCE_DECLARE_NON_COPYABLE (KrumbAudioProcessor)

@@ -152,36 +152,6 @@ TEST_F (EditorFixture, AWindowOfAnySizeIsTheEditorAllOver)
     }
 }
 
-// JUCE's LV2 client holds the editor to its size limits in a window of any size; the editor takes
-// the whole window all the same.
-TEST_F (EditorFixture, ThePluginWindowIsCoveredWhateverSizeItIsGiven)
-{
-    // The plug-in window of JUCE's LV2 client, as LV2UIInstance::resized sizes the editor.
-    struct ClientWindow : juce::Component
-    {
-        void resized() override
-        {
-            if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (getChildComponent (0)))
-                editor->setBoundsConstrained (getLocalBounds());
-        }
-    };
-
-    auto editor = openEditor();
-    ClientWindow window;
-    window.addAndMakeVisible (*editor);
-    for (auto [width, height] : { std::pair { 1000, 900 }, std::pair { 200, 150 }, std::pair { 558, 502 } })
-    {
-        window.setSize (width, height);
-        EXPECT_EQ (editor->getBounds(), window.getLocalBounds()) << width << " x " << height;
-    }
-
-    // At a host's 200 % interface scale the editor's units are two pixels.
-    editor->setScaleFactor (2.0f);
-    window.setSize (1000, 900);
-    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 500, 450));
-    window.removeChildComponent (editor.get());
-}
-
 TEST_F (EditorFixture, BypassDimsThePanelAndMirrorsTheOnPill)
 {
     auto editor = openEditor();

@@ -138,6 +138,26 @@ TEST (EditorWindowShot, LooksAsDrawnAtScaleOneAndTheLargestScale)
     }
 }
 
+// An LV2 host's interface scale (the ui:scaleFactor option) on top of the editor's own: at 1.5 the
+// editor opens at 837 x 753 (558 x 502 times 1.5), drawn at that scale.
+TEST (EditorWindowShot, TheLv2EditorOpensAtTheHostsScaleFactor)
+{
+    KRUMB_NEEDS_DISPLAY();
+
+    const auto shot = takeShot ({}, { "--lv2", builtLv2Bundle().getFullPathName(), "--content-scale", "1.5" }, "lv2-factor");
+    ASSERT_TRUE (shot.finished);
+    ASSERT_EQ (shot.exitCode, 0) << shot.messages;
+    ASSERT_TRUE (shot.image.isValid());
+    EXPECT_EQ (shot.image.getWidth(), 837);
+    EXPECT_EQ (shot.image.getHeight(), 753);
+
+    const Window window { shot.image, 1.5f };
+    EXPECT_TRUE (coloursMatch (window.at (EditorCheckPoints::gradientTop), gradientTop, 2));
+    EXPECT_TRUE (coloursMatch (window.at (EditorCheckPoints::twist.nine()), Palette::orange));
+    EXPECT_TRUE (coloursMatch (window.at (EditorCheckPoints::twist.three()), knobTrack));
+    EXPECT_TRUE (coloursMatch (window.at (EditorCheckPoints::onLamp), Palette::orange));
+}
+
 // The screenshot tool drives the plug-in with the demo loop on an audio thread of its own while
 // the editor is open: the mascot, which only moves with the processor's activity, glitches.
 TEST (EditorWindowShot, MascotGlitchesWhileTheDemoLoopPlays)

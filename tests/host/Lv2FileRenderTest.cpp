@@ -26,9 +26,7 @@ namespace
 
 // lv2file (Debian's) renders through the built Krumb.lv2 and krumb-render through the built
 // Krumb.vst3; both outputs are 32-bit float WAV, so they can be compared sample for sample.
-// lv2file sets control ports only, and JUCE's LV2 client offers the parameters as LV2 patch
-// parameters instead, so lv2file reaches them the way a host recalls a preset: through a preset
-// whose state is the plug-in's state chunk.
+// lv2file sets the plug-in's control ports, or recalls a preset (a state) before it does.
 class Lv2File : public ::testing::Test
 {
 protected:
@@ -46,20 +44,25 @@ protected:
         return file;
     }
 
-    AudioFileContents renderLv2 (const juce::File& input, const ParameterValues& values, const juce::StringArray& options) const
+    // The values through the control ports ("id:value" each).
+    static juce::StringArray portOptions (const ParameterValues& values)
     {
-        presets.deleteRecursively();
-        presets.createDirectory();
-        writeStatePreset (presets, "Test values", stateChunk (values));
+        juce::StringArray options;
+        for (const auto& [id, value] : values)
+            options.add ("--parameters=" + id + ":" + juce::String (value));
+        return options;
+    }
 
+    AudioFileContents renderLv2 (const juce::File& input, const juce::StringArray& options) const
+    {
         const auto output = folder.getChildFile ("lv2.wav");
         // lv2file's clipping check limits to full scale the samples of the first block that goes
         // beyond it, and only those; a float file holds them as they are, so the check is left out.
-        juce::StringArray command { "lv2file", "--ignore-clipping", "--preset=Test values" };
+        juce::StringArray command { "lv2file", "--ignore-clipping" };
         command.addArray (options);
         command.addArray ({ "-i", input.getFullPathName(), "-o", output.getFullPathName(), lv2PluginUri() });
 
-        const auto run = runLv2Tool (command, { builtLv2Bundle().getParentDirectory(), presets }, { "LD_PRELOAD=" KRUMB_LV2FILE_PRELOAD });
+        const auto run = runLv2Tool (command, { builtLv2Bundle().getParentDirectory(), presets });
         EXPECT_EQ (run.exitCode, 0) << run.output; // also when the preset is not found
         return readAudio (output);
     }
@@ -78,9 +81,8 @@ protected:
         return readAudio (output);
     }
 
-    // lv2file writes as many samples as it reads; krumb-render adds the tail after them. JUCE 7.0.5's
-    // LV2 client prepares the plug-in when the host creates it, before lv2file hands over the
-    // state, while krumb-render sets the values before it prepares: both start at the values.
+    // lv2file writes as many samples as it reads; krumb-render adds the tail after them. Both
+    // start at the values from the first sample.
     static void expectSameSamples (const AudioFileContents& lv2, const AudioFileContents& vst3, double sampleRate, const char* name)
     {
         EXPECT_TRUE (lv2.isFloat) << name;
@@ -113,12 +115,17 @@ TEST_F (Lv2File, RendersSampleForSampleAsTheVst3WithTheSameValuesAndBlocks)
         juce::StringArray vst3Extra = {};
     };
 
+    const ParameterValues other { { "twist", 0.3f }, { "repeat", 1.0f }, { "pitch", 0.1f }, { "growl", 0.9f }, { "gain", 4.5f } };
+    auto inBlocksOf100 = portOptions (other);
+    inBlocksOf100.add ("--blocksize=100");
+    auto enabledOff = portOptions (chosenValues);
+    enabledOff.addArray ({ "--blocksize=256", "--parameters=enabled:0" });
+
     const Case cases[] {
-        { "chosen values in lv2file's own blocks", 48000.0, {}, 512, chosenValues },
-        { "other values in blocks of 100 at 44.1 kHz", 44100.0, { "--blocksize=100" }, 100,
-          { { "twist", 0.3f }, { "repeat", 1.0f }, { "pitch", 0.1f }, { "growl", 0.9f }, { "gain", 4.5f } } },
+        { "chosen values in lv2file's own blocks", 48000.0, portOptions (chosenValues), 512, chosenValues },
+        { "other values in blocks of 100 at 44.1 kHz", 44100.0, inBlocksOf100, 100, other },
         // The LV2 host's "enabled" port is the plug-in's bypass: off means bypassed.
-        { "the enabled port off", 48000.0, { "--blocksize=256", "--parameters=enabled:0" }, 256, chosenValues, { "bypass=1" } },
+        { "the enabled port off", 48000.0, enabledOff, 256, chosenValues, { "bypass=1" } },
     };
 
     for (const auto& c : cases)
@@ -127,7 +134,7 @@ TEST_F (Lv2File, RendersSampleForSampleAsTheVst3WithTheSameValuesAndBlocks)
         auto settings = settingsFor (c.values);
         settings.addArray (c.vst3Extra);
 
-        const auto lv2 = renderLv2 (input, c.values, c.lv2fileOptions);
+        const auto lv2 = renderLv2 (input, c.lv2fileOptions);
         const auto vst3 = renderVst3 (input, c.blockSize, settings);
         expectSameSamples (lv2, vst3, c.sampleRate, c.name);
     }
@@ -139,10 +146,29 @@ TEST_F (Lv2File, OutOfRangeValuesAreLimitedAsTheVst3LimitsThem)
     const auto input = writeInput (48000.0);
 
     // An "enabled" value of 7 counts as on, as 1 does.
-    const auto lv2 = renderLv2 (input, outOfRange, { "--blocksize=512", "--parameters=enabled:7" });
+    auto options = portOptions (outOfRange);
+    options.addArray ({ "--blocksize=512", "--parameters=enabled:7" });
+    const auto lv2 = renderLv2 (input, options);
     const auto vst3 = renderVst3 (input, 512, settingsFor (outOfRange));
     expectSameSamples (lv2, vst3, 48000.0, "out of range");
 
     const auto atTheLimits = renderVst3 (input, 512, { "twist=0", "growl=1", "air=0", "gain=12" });
     EXPECT_EQ (largestDifference (vst3.audio, atTheLimits.audio), 0.0f);
+}
+
+// A preset as the earlier LV2 (JUCE's client) stored its state, the chunk in JUCE's base-64
+// text, recalls its values; a port set after it moves that one parameter, and the ports left
+// alone do not undo the preset.
+TEST_F (Lv2File, APresetInTheEarlierLv2sFormRecallsItsValuesAndPortsSetAfterItApply)
+{
+    writeStatePreset (presets, "Earlier values", stateChunk (chosenValues));
+    const auto input = writeInput (48000.0);
+
+    const auto recalled = renderLv2 (input, { "--preset=Earlier values" });
+    expectSameSamples (recalled, renderVst3 (input, 512, settingsFor (chosenValues)), 48000.0, "the preset");
+
+    auto withTwist = chosenValues;
+    withTwist["twist"] = 0.2f;
+    const auto moved = renderLv2 (input, { "--preset=Earlier values", "--parameters=twist:0.2" });
+    expectSameSamples (moved, renderVst3 (input, 512, settingsFor (withTwist)), 48000.0, "the preset and a port");
 }

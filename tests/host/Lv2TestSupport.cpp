@@ -58,7 +58,7 @@ void writeStatePreset (const juce::File& folder, const juce::String& label, cons
     ASSERT_TRUE (bundle.getChildFile ("manifest.ttl")
                      .replaceWithText (prefixes + "<preset.ttl>\n    " + appliesTo + "    rdfs:seeAlso <preset.ttl> .\n"));
 
-    // JUCE's LV2 client keeps its state as the host chunk in JUCE's base-64 text.
+    // The earlier LV2 (JUCE 7.0.5's client) kept its state as the host chunk in JUCE's base-64 text.
     ASSERT_TRUE (bundle.getChildFile ("preset.ttl")
                      .replaceWithText (prefixes + "<>\n    " + appliesTo + "    rdfs:label \"" + label + "\" ;\n"
                                        + "    state:state [ <" + lv2PluginUri() + ":StateString> \"" + chunk.toBase64Encoding()

@@ -19,5 +19,6 @@ CommandRun runLv2Tool (const juce::StringArray& command, const juce::Array<juce:
 juce::MemoryBlock stateChunk (const std::map<juce::String, float>& values);
 
 // Writes an LV2 preset bundle into folder for the Krumb plug-in: a preset labelled label whose
-// state is the given host state chunk, as an LV2 host stores a state the plug-in handed it.
+// state is the given host state chunk, as a host stored a state the earlier LV2 (JUCE's client)
+// handed it.
 void writeStatePreset (const juce::File& folder, const juce::String& label, const juce::MemoryBlock& chunk);

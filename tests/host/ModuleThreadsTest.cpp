@@ -137,3 +137,24 @@ TEST (ModuleThreads, SleepWhileLoadedAndPreparedAsModulesComeAndGo)
     }
     expectAsleep (pluginThreads, "after the second module went");
 }
+
+// The LV2 module's own message thread goes with its last instance: the module loads, makes two
+// instances and unloads three times over, and each time leaves no thread behind.
+TEST (ModuleThreads, TheLv2ModulesThreadGoesWithItsLastInstance)
+{
+    const auto hostThreads = ThreadWakeUps::threadsOfThisProcess();
+    for (int round = 0; round < 3; ++round)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Lv2Hosting::Plugin first (builtLv2Bundle()), second (builtLv2Bundle());
+            ASSERT_NE (first.handle, nullptr);
+            ASSERT_NE (second.handle, nullptr);
+            const auto threads = settledThreadsSince (hostThreads);
+            ASSERT_FALSE (threads.empty()); // the module's message thread at least
+            expectAsleep (threads, "two LV2 instances");
+        }
+        EXPECT_LT (secondsSince (start), 10.0) << "unloading hangs";
+        EXPECT_TRUE (settledThreadsSince (hostThreads).empty()) << round;
+    }
+}

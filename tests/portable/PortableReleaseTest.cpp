@@ -62,9 +62,9 @@ TEST_F (PortableRelease, InstalledForTheUserItRendersTheGoldenRendersAndUninstal
     EXPECT_EQ (homeNow(), before);
 }
 
-// Debian 11's lilv finds the LV2 plug-in in ~/.lv2 and, with a factory preset recalled as a host
-// recalls a stored state, renders it as recorded in the golden renders. (Debian 11's lv2file and
-// lv2apply take no plug-in with atom ports: a small lilv host built there stands in for them.)
+// Debian 11's lilv (a small host built there) finds the LV2 plug-in in ~/.lv2 and, with a factory
+// preset recalled as a host recalls a stored state (in the earlier LV2's form), renders it as
+// recorded in the golden renders.
 TEST_F (PortableRelease, Debian11sLilvRendersTheInstalledLv2AsRecorded)
 {
     const auto& preset = factoryPresets[3];
@@ -96,6 +96,29 @@ TEST_F (PortableRelease, Debian11sLilvRendersTheInstalledLv2AsRecorded)
     for (int c = 0; c < 2; ++c)
         rendered.copyTo (output.getWritePointer (c), (int) (sizeof (float) * (size_t) c * GoldenRenders::length), sizeof (float) * GoldenRenders::length);
     expectGoldenRender (GoldenRenders::keyOf (preset.name, 2), output, 2);
+}
+
+// Debian 11's own lv2file, which offers a plug-in no feature at all, finds the installed LV2 in
+// ~/.lv2, sets a factory preset's values through the control ports and renders it as recorded in
+// the golden renders (in its blocks of 512, as the golden renders were made).
+TEST_F (PortableRelease, Debian11sLv2fileSetsThePortsAndRendersTheInstalledLv2AsRecorded)
+{
+    const auto& preset = factoryPresets[5];
+    juce::StringArray ports;
+    for (size_t p = 0; p < ParameterIds::sound.size(); ++p)
+        ports.add ("--parameters=" + juce::String (ParameterIds::sound[p]) + ":" + juce::String (preset.values[p], 9));
+
+    juce::WavAudioFormat wav;
+    writeAudio (work.folder().getChildFile ("in.wav"), wav, GoldenRenders::testSignal (2), GoldenRenders::sampleRate, 32);
+    const auto install = asUser (R"("$W/release/install.sh")");
+    ASSERT_EQ (install.exitCode, 0) << install.output;
+
+    const auto render = asUser (R"(lv2file --ignore-clipping --blocksize=512 "$@" -i "$W/in.wav" -o "$W/out.wav" )" + lv2PluginUri(), ports);
+    ASSERT_EQ (render.exitCode, 0) << render.output;
+
+    const auto output = readAudio (work.folder().getChildFile ("out.wav"));
+    ASSERT_EQ (output.audio.getNumSamples(), GoldenRenders::length);
+    expectGoldenRender (GoldenRenders::keyOf (preset.name, 2), output.audio, 2);
 }
 
 TEST_F (PortableRelease, RefusesToReplaceOrRemoveWhatItDidNotInstallAndChangesNothing)

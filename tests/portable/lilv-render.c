@@ -2,10 +2,8 @@
    the plug-in found where lilv looks for plug-ins (LV2_PATH, by default ~/.lv2 first), a state
    preset restored into it, then the audio run through it in blocks.
      lilv-render URI PRESET.ttl BLOCK CHANNELS IN.raw OUT.raw
-   The files hold 32-bit floats, channel after channel, each the same length. Debian 11's own
-   lv2file and lv2apply render no plug-in with atom ports, as every JUCE plug-in has; this gives
-   the atom ports an empty event sequence to read and room to write, and every control port its
-   default. */
+   The files hold 32-bit floats, channel after channel, each the same length. Any atom port gets
+   an empty event sequence to read and room to write, and every control port its default. */
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>

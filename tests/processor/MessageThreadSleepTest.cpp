@@ -1,5 +1,5 @@
 // The module-wide MessageThreadSleep against JUCE's own plug-in message thread (the class its VST3
-// and LV2 clients run on Linux), in this process as in a plug-in's. Each test needs a process of its
+// client runs on Linux), in this process as in a plug-in's. Each test needs a process of its
 // own, as CTest runs them: the thread takes over the process's messages, and when it ends it stops
 // JUCE's message loop for good.
 
@@ -131,7 +131,7 @@ TEST (MessageThreadSleep, AHostLoopTakesOverAtOnceAndTheThreadSleepsAgainAfterIt
     messageThread();
 
     {
-        // What the LV2 client does while its editor is open: the thread stops and the host's
+        // What JUCE's clients do while a host drives their editor: the thread stops and the host's
         // idle calls run the messages on the host's thread (this one).
         const auto start = Clock::now();
         juce::HostDrivenEventLoop hostLoop;

@@ -1,9 +1,19 @@
 #include "AudioThreadMonitor.h"
 
+#include "client/ClientInstance.h"
 #include "processor/KrumbAudioProcessor.h"
 #include "processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
+
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
+
+#include <dlfcn.h>
+#include <map>
 
 #include <atomic>
 #include <cstdlib>
@@ -161,4 +171,97 @@ TEST (RealtimePrepare, SameRateAndSmallerBlockAllocatesNothing)
         EXPECT_EQ (events.allocations > 0, c.allocates) << c.sampleRate << " " << c.blockSize;
         EXPECT_EQ (events.mutexLocks, 0) << c.sampleRate << " " << c.blockSize;
     }
+}
+
+// The project's own format clients on the audio thread: the host's values for all nine
+// parameters set before every block, and blocks up to four times the announced maximum, in
+// place and out of place.
+TEST (RealtimeClientInstance, SettingHostValuesAndProcessingNeitherAllocatesNorLocks)
+{
+    for (const bool outOfPlace : { false, true })
+    {
+        ClientInstance client;
+        client.activate (48000.0, 256);
+
+        juce::AudioBuffer<float> input (2, 1024), output (2, 1024);
+        float* outputs[] { (outOfPlace ? output : input).getWritePointer (0), (outOfPlace ? output : input).getWritePointer (1) };
+        juce::Random random (11);
+        AudioThreadEvents total;
+
+        for (int block = 0; block < 200; ++block)
+        {
+            fillWithNoise (input, random);
+            const int length = block % 5 == 0 ? 1024 : 1 + random.nextInt (256);
+            float values[ClientInstance::numParameters];
+            for (auto& value : values)
+                value = random.nextFloat();
+
+            total = total + watchThisThread ([&] {
+                for (int i = 0; i < ClientInstance::numParameters; ++i)
+                    client.setValueFromHost (i, values[i]);
+                client.process (input.getArrayOfReadPointers(), outputs, 2, length);
+            });
+        }
+
+        EXPECT_EQ (total.allocations, 0) << outOfPlace;
+        EXPECT_EQ (total.deallocations, 0) << outOfPlace;
+        EXPECT_EQ (total.mutexLocks, 0) << outOfPlace;
+    }
+}
+
+// The built LV2 library as an LV2 host runs it: every control port moved before every run, and
+// runs longer than the announced block length.
+TEST (RealtimeLv2, RunNeitherAllocatesNorLocks)
+{
+    void* library = dlopen (KRUMB_LV2_BUNDLE_PATH "/libKrumb.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (library, nullptr) << dlerror();
+    const auto entry = reinterpret_cast<const LV2_Descriptor* (*) (uint32_t)> (dlsym (library, "lv2_descriptor"));
+    ASSERT_NE (entry, nullptr);
+    const auto* descriptor = entry (0);
+
+    std::map<std::string, LV2_URID> uris;
+    LV2_URID_Map map { &uris, [] (LV2_URID_Map_Handle h, const char* uri) {
+        auto& known = *static_cast<std::map<std::string, LV2_URID>*> (h);
+        return known.emplace (uri, (LV2_URID) known.size() + 1).first->second;
+    } };
+    const int32_t blockLength = 256;
+    const LV2_Options_Option options[] {
+        { LV2_OPTIONS_INSTANCE, 0, map.map (&uris, LV2_BUF_SIZE__maxBlockLength), sizeof (blockLength), map.map (&uris, LV2_ATOM__Int), &blockLength },
+        { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr }
+    };
+    const LV2_Feature mapFeature { LV2_URID__map, &map }, optionsFeature { LV2_OPTIONS__options, (void*) options };
+    const LV2_Feature* const features[] { &mapFeature, &optionsFeature, nullptr };
+    LV2_Handle handle = nullptr;
+    // The counting reaches into the library: making an instance allocates.
+    EXPECT_GT (watchThisThread ([&] { handle = descriptor->instantiate (descriptor, 48000.0, "", features); }).allocations, 0);
+    ASSERT_NE (handle, nullptr);
+
+    // Ports 0 to 3 the audio, 4 to 12 the parameters (the last the enabled switch), then latency
+    // and free-wheeling.
+    juce::AudioBuffer<float> audio (2, 1024);
+    float controls[11] {};
+    for (uint32_t port = 0; port < 4; ++port)
+        descriptor->connect_port (handle, port, audio.getWritePointer ((int) port % 2));
+    for (uint32_t port = 4; port < 15; ++port)
+        descriptor->connect_port (handle, port, &controls[port - 4]);
+    descriptor->activate (handle);
+
+    juce::Random random (3);
+    AudioThreadEvents total;
+    for (int run = 0; run < 300; ++run)
+    {
+        fillWithNoise (audio, random);
+        for (int i = 0; i < 9; ++i)
+            controls[i] = i == 7 ? random.nextFloat() * 36.0f - 24.0f : random.nextFloat();
+        const auto frames = (uint32_t) (run % 7 == 0 ? 1024 : 1 + random.nextInt (256));
+        total = total + watchThisThread ([&] { descriptor->run (handle, frames); });
+    }
+
+    descriptor->deactivate (handle);
+    descriptor->cleanup (handle);
+    dlclose (library);
+
+    EXPECT_EQ (total.allocations, 0);
+    EXPECT_EQ (total.deallocations, 0);
+    EXPECT_EQ (total.mutexLocks, 0);
 }

@@ -1,3 +1,4 @@
+#include "client/ClientInstance.h"
 #include "editor/KrumbEditorProbe.h"
 #include "process/TemporaryHome.h"
 #include "processor/KrumbAudioProcessor.h"
@@ -254,4 +255,77 @@ TEST (Concurrency, OpenEditorWhileTheHostRestoresState)
     EXPECT_EQ (preset.name, lastName);
     EXPECT_TRUE (isConsistentPreset (preset.name, preset.isFactory));
     EXPECT_EQ (probe.presetPill().text, preset.name.toUpperCase()) << "the editor's timer never refreshed the pill";
+}
+
+// A format client's host sets its values on the audio thread (LV2's ports, CLAP's events) while its
+// state thread saves the state, which publishes them, and the editor sets values on the message
+// thread: every saved value is one that some writer set, and the last host values win.
+TEST (Concurrency, ClientHostValuesOnTheAudioThreadWhileTheStateIsSavedAndTheEditorSetsValues)
+{
+    ClientInstance client;
+    client.activate (48000.0, 256);
+
+    // Values on the grids: the host's j-th and the editor's m-th.
+    const auto hostValue = [] (int j, size_t i) { return i == 7 ? -12.0f + (float) (j % 5) : 0.2f + 0.01f * (float) (j % 5); };
+    const auto editorValue = [] (int m, size_t i) { return i == 7 ? 2.0f + (float) (m % 3) : 0.7f + 0.01f * (float) (m % 3); };
+    std::vector<std::set<float>> allowed (Parameters::count);
+    for (size_t i = 0; i < Parameters::count; ++i)
+    {
+        allowed[i].insert (Parameters::table[i].defaultValue);
+        for (int j = 0; j < 5 && i < 8; ++j)
+            allowed[i].insert (hostValue (j, i));
+        for (int m = 0; m < 3 && i < 8; ++m)
+            allowed[i].insert (editorValue (m, i));
+    }
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    constexpr int lastHostRound = 4;
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::Random random (5);
+        const auto block = [&] (int j)
+        {
+            for (size_t i = 0; i < 8; ++i)
+                client.setValueFromHost ((int) i, hostValue (j, i));
+            for (int c = 0; c < 2; ++c)
+                for (int s = 0; s < 256; ++s)
+                    buffer.setSample (c, s, random.nextFloat() - 0.5f);
+            client.process (buffer.getArrayOfReadPointers(), buffer.getArrayOfWritePointers(), 2, 256);
+            ++blocks;
+        };
+        for (int j = 0; ! stop; ++j)
+            block (j);
+        block (lastHostRound);
+    });
+
+    std::vector<juce::MemoryBlock> saved;
+    std::thread state ([&]
+    {
+        for (int n = 0; n < 200; ++n)
+            saved.push_back (client.getState());
+    });
+
+    for (int m = 0; m < 300; ++m)
+        for (size_t i = 0; i < 8; ++i)
+            setRealValue (client.getProcessor(), ParameterIds::sound[i], editorValue (m, i));
+
+    state.join();
+    while (blocks.load() < 10)
+        std::this_thread::yield();
+    stop = true;
+    audio.join();
+    runPostedCalls();
+
+    for (const auto& chunk : saved)
+        expectWrittenState (chunk, allowed);
+
+    const auto last = client.getState();
+    expectWrittenState (last, allowed);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (last.getData(), (int) last.getSize());
+    ASSERT_NE (xml, nullptr);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR (xml->getChildByAttribute ("id", ParameterIds::sound[i])->getDoubleAttribute ("value"), hostValue (lastHostRound, i), 1e-5)
+            << ParameterIds::sound[i];
 }

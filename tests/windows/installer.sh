@@ -14,8 +14,11 @@
 # - a repair with fewer parts removes the parts left out, with their PATH entry and size;
 # - Cancel on the "already installed" box exits 1, as any cancel does;
 # - uninstalling through its pages leaves nothing either.
+# Each step waits for what it needs (a window mapped and given the keyboard, a program ended),
+# within the desktop tests' patience.
 #   installer.sh SETUP WINE_RUN WINEPREFIX VERSION HOLD_MODULE
 set -uo pipefail
+source "$(dirname "$0")/../support/desktop-waits.sh"
 setup=$1
 wine_run=$2
 export WINEPREFIX=$3
@@ -40,15 +43,38 @@ not() { ! "$@"; }
 registry_value() { "$wine_run" reg query "$1" /v "$2" /reg:64 2>/dev/null | tr -d '\r' | sed -nE "s/^ +$2 +REG_[A-Z_]+ +//p"; }
 registered() { [[ $(registry_value "$key" DisplayVersion) == "$version" ]]; }
 on_path() { registry_value "$environment" Path | tr ';' '\n' | grep -qixF "$install_folder"; }
-exits() { # exits CODE COMMAND...: runs a Windows program and compares its exit code
+exited() { # exited CODE ACTUAL: prints the exit code and compares it
+    echo "     (exit code $2)"
+    if [[ $1 == nonzero ]]; then (($2 != 0)); else (($2 == $1)); fi
+}
+exits() { # exits CODE COMMAND...: runs a Windows program to its end and compares its exit code
     local expected=$1 code
     shift
-    "$wine_run" "$@"
+    timeout "$patience_seconds" "$wine_run" "$@"
     code=$?
-    echo "     (exit code $code)"
-    if [[ $expected == nonzero ]]; then ((code != 0)); else ((code == expected)); fi
+    if ((code == 124)); then
+        echo "     (still running after $patience_seconds s)"
+        return 1
+    fi
+    exited "$expected" "$code"
 }
-finish() { wineserver -w; } # every Windows process of the prefix has ended
+# ends_with CODE PID: waits for a Windows program started in the background to end, and compares
+# its exit code; one still running when the patience runs out is stopped.
+ends_with() {
+    local code
+    if ! wait_until ended "$2"; then
+        echo "     (still running after $patience_seconds s)"
+        kill "$2"
+    fi
+    wait "$2"
+    code=$?
+    exited "$1" "$code"
+}
+finish() { # every Windows process of the prefix has ended
+    timeout "$patience_seconds" wineserver -w && return
+    echo "FAIL Windows programs still running after $patience_seconds s"
+    failures=$((failures + 1))
+}
 
 user=$("$wine_run" cmd /c 'echo %USERNAME%' | tr -d '\r')
 presets="$drive_c/users/$user/AppData/Roaming/Application Support/Quellbrook Labs/Krumb/Presets/User"
@@ -83,8 +109,7 @@ check "the installed renderer renders through the installed plug-in with a roami
 "$wine_run" "$holder" 'C:\Program Files\Common Files\VST3\Krumb.vst3\Contents\x86_64-win\Krumb.vst3' 'C:\krumb-installer-test\release' \
     >"$work/holder.log" 2>&1 &
 holder_process=$!
-for _ in $(seq 600); do grep -q loaded "$work/holder.log" 2>/dev/null && break; sleep 0.1; done
-check "the stand-in host has loaded the module" grep -q loaded "$work/holder.log"
+check "the stand-in host has loaded the module" wait_until grep -q loaded "$work/holder.log"
 before=$(stat -c '%i %Y' "$module")
 check "held: a silent install exits non-zero" exits nonzero "$setup" /S
 check "held: the module is the one there before" test "$(stat -c '%i %Y' "$module")" = "$before"
@@ -95,7 +120,7 @@ check "held: the uninstaller stays" test -s "$vendor/Krumb/Uninstall.exe"
 check "held: the uninstaller stays registered" registered
 check "held: the PATH entry stays" on_path
 touch "$work/release"
-wait "$holder_process"
+check "the stand-in host lets go" ends_with 0 "$holder_process"
 
 check "released: a silent uninstall exits 0" exits 0 "$uninstaller" /S
 # Done when it exits: nothing is left for later (no waiting for Wine's processes here).
@@ -113,9 +138,8 @@ check "again: a silent install exits 0" exits 0 "$setup" /S
 check "again: a silent uninstall exits 0" exits 0 "$uninstaller" /S
 check "again: a silent install right after it exits 0" exits 0 "$setup" /S
 check "again: the new uninstaller is there" test -s "$vendor/Krumb/Uninstall.exe"
-sleep 5
 finish
-check "again: the new uninstaller is still there a while later" test -s "$vendor/Krumb/Uninstall.exe"
+check "again: the new uninstaller is still there once every Windows program has ended" test -s "$vendor/Krumb/Uninstall.exe"
 check "again: registered" registered
 
 # A repair that leaves out the renderer removes it and its PATH entry, and the size follows.
@@ -132,31 +156,27 @@ finish
 check "fewer parts: the renderer is back" test -s "$vendor/Krumb/krumb-render.exe"
 check "fewer parts: the PATH entry is back" on_path
 
-# Uninstalled as a user does it: Uninstall on the first page, then Close on the last.
+# Uninstalled as a user does it: Uninstall on the first page (its window is that of the program
+# Uninstall.exe runs, so it is found by its title), then Close on the last, once the work is done.
 "$wine_run" "$uninstaller" &
 uninstall_process=$!
-window=$(timeout 60 xdotool search --sync --name "^Krumb $version Uninstall\$" | head -n 1)
-for _ in $(seq 60); do registered || break; xdotool key --window "$window" Return; sleep 1; done
-for _ in $(seq 60); do kill -0 "$uninstall_process" 2>/dev/null || break; xdotool key --window "$window" Return; sleep 1; done
-wait "$uninstall_process"
-code=$?
-echo "     (exit code $code)"
-check "interactive: the uninstaller exits 0" test "$code" -eq 0
+pages=$(shown_window "Krumb $version Uninstall")
+check "interactive: the first page shows" test -n "$pages"
+check "interactive: Uninstall takes the key" type_into "$pages" Return
+check "interactive: the uninstall is done" wait_until not registered
+check "interactive: Close ends the pages" type_until_gone "$pages" Return
+check "interactive: the uninstaller exits 0" ends_with 0 "$uninstall_process"
 check "interactive: nothing left when it exits" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3"
 
-# Cancel on the box saying this version is installed already (last: Wine may hand the key on to
-# the next program's window).
+# Cancel on the box saying this version is installed already.
 check "a silent install exits 0" exits 0 "$setup" /S
 finish
 "$wine_run" "$setup" &
 setup_process=$!
-box=$(timeout 60 xdotool search --sync --name "^Krumb $version Setup\$" | head -n 1)
-sleep 1
-xdotool key --window "$box" Escape
-wait "$setup_process"
-cancelled=$?
-echo "     (exit code $cancelled)"
-check "cancelled on the already-installed box: exit code 1" test "$cancelled" -eq 1
+box=$(shown_window "Krumb $version Setup" "$setup_process")
+check "the already-installed box shows" test -n "$box"
+check "the box takes Escape" type_into "$box" Escape
+check "cancelled on the already-installed box: exit code 1" ends_with 1 "$setup_process"
 finish
 
 check "after all: a silent uninstall exits 0" exits 0 "$uninstaller" /S

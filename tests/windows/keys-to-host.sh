@@ -2,12 +2,15 @@
 # Under Wine, keys the editor does not use reach the host's window (JUCE's Windows window posts a
 # key no control used to its parent window) and Escape gives the keyboard back to the host.
 # krumb-editor-shot.exe holds the editor in its window and writes each key that window receives
-# to a file; xdotool clicks the twist knob, which takes the keyboard, and types as a person would. The host's JUCE has the key from each window on the
-# way up (and the character message with it), so a key may be listed more than once: what counts
-# is which keys arrive, in order. Under Wine the window paints once only, so the knob's turn
-# cannot be seen: that the arrow key the knob uses never reaches the host shows it stayed there.
+# to a file; xdotool clicks the twist knob, which takes the keyboard, and types as a person would.
+# The host's JUCE has the key from each window on the way up (and the character message with it),
+# so a key may be listed more than once: what counts is which keys arrive, in order. Under Wine the
+# window paints once only, so the knob's turn cannot be seen: that the arrow key the knob uses
+# never reaches the host, while a key typed after it does, shows it stayed there. The window takes
+# the click and the keys in the order they were typed, so none waits for the one before.
 #   keys-to-host.sh WINE-RUN EDITOR-SHOT.EXE BUNDLE   (the bundle as a Linux path)
 set -uo pipefail
+source "$(dirname "$0")/../support/desktop-waits.sh"
 wine_run=$1
 shot=$2
 bundle=$3
@@ -18,32 +21,24 @@ HOME=$work "$wine_run" "$shot" "Z:$work/shot.png" --plugin "Z:$bundle" --hold-un
     --keys-to "Z:$work/keys.txt" >"$work/output.txt" 2>&1 &
 program=$!
 
-window=
-for _ in $(seq 600); do
-    window=$(xdotool search --onlyvisible --pid "$program" --name '^Krumb$' 2>/dev/null | head -1)
-    [[ -n $window ]] && break
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-done
+window=$(shown_window Krumb "$program")
 [[ -n $window ]] || { echo "FAIL the editor's window did not appear"; cat "$work/output.txt"; exit 1; }
 
-xdotool windowactivate --sync "$window"
+timeout "$patience_seconds" xdotool windowactivate "$window"
+wait_until has_keyboard "$window" || { echo "FAIL the editor's window never had the keyboard"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The twist knob's centre: canvas (108, 253) at the scale the window opens at, 1.0.
 xdotool mousemove $((X + 108)) $((Y + 253)) click 1
-sleep 0.5
-xdotool key --delay 200 space a F5 ctrl+s Right
+# b, which the knob does not use, comes after the arrow: once it has arrived, so would have the arrow.
+type_into "$window" --delay 200 space a F5 ctrl+s Right b
 
 # The distinct keys the host has received, in the order they first arrived (the file has Windows
 # line ends).
 arrived_keys() { tr -d '\r' <"$work/keys.txt" 2>/dev/null | awk '!seen[$0]++' | paste -sd' '; }
+has_arrived() { [[ " $(arrived_keys) " == *" $1 "* ]]; }
 
-wanted="spacebar A F5 ctrl + S"
-for _ in $(seq 100); do
-    [[ $(arrived_keys) == "$wanted" ]] && break
-    sleep 0.1
-done
-sleep 0.5 # a key the host should not have had would be here by now
+wanted="spacebar A F5 ctrl + S B"
+wait_until has_arrived B
 arrived=$(arrived_keys)
 
 if [[ $arrived != "$wanted" ]]; then
@@ -53,11 +48,8 @@ fi
 echo "ok   the host received the keys the knob does not use: $arrived; the arrow stayed with the knob"
 
 # Escape gives the keyboard back to the host's window: the arrow now reaches the host.
-xdotool key --delay 200 Escape Right
-for _ in $(seq 100); do
-    [[ $(arrived_keys) == *"cursor right" ]] && break
-    sleep 0.1
-done
+type_into "$window" --delay 200 Escape Right
+wait_until has_arrived "cursor right"
 arrived=$(arrived_keys)
 if [[ $arrived != *"cursor right" ]]; then
     printf 'FAIL after Escape the arrow did not reach the host\n  the host received: %s\n' "$arrived"

@@ -78,18 +78,24 @@ namespace Lv2Hosting
         const LV2_Feature parentFeature { LV2_UI__parent, (void*) embedded.getHostWindowID() };
         const LV2_Feature instanceFeature { LV2_INSTANCE_ACCESS_URI, plugin.handle };
         const LV2_Feature resize { LV2_UI__resize, &resizeFeature };
+        const LV2_Feature touch { LV2_UI__touch, &touchFeature };
         const LV2_Options_Option options[] {
             { LV2_OPTIONS_INSTANCE, 0, plugin.map (LV2_UI__scaleFactor), sizeof (scaleFactor), plugin.map (LV2_ATOM__Float), &scaleFactor },
             { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr }
         };
         const LV2_Feature optionsFeature { LV2_OPTIONS__options, (void*) options };
-        const LV2_Feature* const features[] { &mapFeature, &parentFeature, &instanceFeature, &resize, &optionsFeature, nullptr };
+        const LV2_Feature* const features[] { &mapFeature, &parentFeature, &instanceFeature, &resize, &touch, &optionsFeature, nullptr };
 
         LV2UI_Widget widget = nullptr;
         const auto path = plugin.bundle.getFullPathName() + "/";
-        uiHandle = uiDescriptor->instantiate (uiDescriptor, plugin.descriptor->URI, path.toRawUTF8(),
-                                              [] (LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {},
-                                              this, &widget, features);
+        // Control ports take floats (protocol 0); nothing else is written to this plug-in.
+        const auto write = [] (LV2UI_Controller self, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer)
+        {
+            auto& written = static_cast<Editor*> (self)->onPortWrite;
+            if (written && protocol == 0 && size == sizeof (float))
+                written (port, *static_cast<const float*> (buffer));
+        };
+        uiHandle = uiDescriptor->instantiate (uiDescriptor, plugin.descriptor->URI, path.toRawUTF8(), write, this, &widget, features);
         if (uiHandle == nullptr)
         {
             error = "the LV2 editor refused to be instantiated";
@@ -112,6 +118,47 @@ namespace Lv2Hosting
     void Editor::resized()
     {
         embedded.setBounds (getLocalBounds());
+    }
+
+    bool Editor::portChanged (uint32_t port, float value)
+    {
+        if (uiHandle == nullptr)
+            return false;
+        uiDescriptor->port_event (uiHandle, port, sizeof value, 0, &value);
+        return true;
+    }
+
+    const LV2_Options_Interface* Editor::optionsInterface() const
+    {
+        if (uiHandle == nullptr || uiDescriptor->extension_data == nullptr)
+            return nullptr;
+        return static_cast<const LV2_Options_Interface*> (uiDescriptor->extension_data (LV2_OPTIONS__interface));
+    }
+
+    bool Editor::setScaleFactor (float scale)
+    {
+        auto* options = optionsInterface();
+        if (options == nullptr)
+            return false;
+
+        const LV2_Options_Option set[] {
+            { LV2_OPTIONS_INSTANCE, 0, plugin.map (LV2_UI__scaleFactor), sizeof scale, plugin.map (LV2_ATOM__Float), &scale },
+            { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr }
+        };
+        return options->set (uiHandle, set) == LV2_OPTIONS_SUCCESS;
+    }
+
+    std::optional<float> Editor::getScaleFactor()
+    {
+        auto* options = optionsInterface();
+        LV2_Options_Option get[] {
+            { LV2_OPTIONS_INSTANCE, 0, plugin.map (LV2_UI__scaleFactor), 0, 0, nullptr },
+            { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr }
+        };
+        if (options == nullptr || options->get (uiHandle, get) != LV2_OPTIONS_SUCCESS || get[0].type != plugin.map (LV2_ATOM__Float)
+            || get[0].size != sizeof (float) || get[0].value == nullptr)
+            return std::nullopt;
+        return *static_cast<const float*> (get[0].value);
     }
 
     void Editor::timerCallback()

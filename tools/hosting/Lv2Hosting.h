@@ -3,17 +3,21 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 // An LV2 bundle's plug-in and its X11 editor, hosted as LV2 hosts on Linux do: the bundle's
-// library opened with dlopen, the plug-in instantiated with the features JUCE's client asks for,
+// library opened with dlopen, the plug-in instantiated with the features Ardour offers,
 // and the editor given an X window of the host's as its parent, instance access to the plug-in
 // and idle calls at the host's rate (suil, which Ardour and other GTK hosts embed X11 editors
-// with, makes them 30 times a second). Linux only.
+// with, makes them 30 times a second), a write function and touch gestures for its control ports,
+// and port events from the host. Linux only.
 namespace Lv2Hosting
 {
     // The bundle's plug-in, instantiated for 48 kHz in blocks of at most 512 and activated.
@@ -59,9 +63,24 @@ namespace Lv2Hosting
 
         void resized() override;
 
+        // What the editor sends the host: a control port's new value (through the UI's write
+        // function) and the start and end of a gesture on one (the touch feature).
+        std::function<void (uint32_t port, float value)> onPortWrite;
+        std::function<void (uint32_t port, bool grabbed)> onTouch;
+
+        // The host tells the editor that a control port has a new value (port_event). Once the
+        // editor has been made; before that it does nothing and returns false.
+        bool portChanged (uint32_t port, float value);
+
+        // The host's interface scale through the editor's options interface (ui:scaleFactor), set
+        // and read back. Once the editor has been made; before that, false and nothing.
+        bool setScaleFactor (float scale);
+        std::optional<float> getScaleFactor();
+
     private:
         void parentHierarchyChanged() override;
         void timerCallback() override;
+        const LV2_Options_Interface* optionsInterface() const;
 
         Plugin& plugin;
         const int idleHz;
@@ -75,6 +94,11 @@ namespace Lv2Hosting
                                          static_cast<Editor*> (self)->setSize (width, height);
                                          return 0;
                                      } };
+        LV2UI_Touch touchFeature { this, [] (LV2UI_Feature_Handle self, uint32_t port, bool grabbed)
+                                   {
+                                       if (auto& touched = static_cast<Editor*> (self)->onTouch)
+                                           touched (port, grabbed);
+                                   } };
         juce::String error;
 
         JUCE_DECLARE_NON_COPYABLE (Editor)

@@ -31,9 +31,10 @@ namespace
     constexpr int longestHoldMs = 60000;
 
     // Shows the editor in a host window, runs it and saves the screenshot. With --window-size,
-    // giveSize passes the size the window manager gave the window on to the editor.
+    // giveSize passes the size the window manager gave the window on to the editor; whenShown
+    // runs once the window has shown and run for a while.
     juce::String showAndShoot (juce::Component& editor, const juce::String& title, const ShotOptions& options,
-                               const std::function<void (int, int)>& giveSize)
+                               const std::function<void (int, int)>& giveSize, const std::function<void()>& whenShown = {})
     {
         // Titled, so that other programs find it; with --hold-until not kept on top, so that the
         // menus and dialogs they open show above it.
@@ -52,6 +53,11 @@ namespace
             window.letWindowManagerResize (giveSize);
         const bool mapped = WindowSupport::runMessageLoopUntil ([&] { return WindowSupport::isMapped (window); }, longestMapWaitMs);
         WindowSupport::runMessageLoop (runTimeMs);
+        if (mapped && whenShown)
+        {
+            whenShown();
+            WindowSupport::runMessageLoop (runTimeMs);
+        }
 
         const bool resized = ! mapped || ! options.windowSize
                              || WindowSupport::resizeThroughWindowManager (window, options.windowSize->first, options.windowSize->second);
@@ -89,13 +95,32 @@ namespace
         if (const auto error = plugin.getError(); error.isNotEmpty())
             return error;
 
-        Lv2Hosting::Editor editor (plugin);
+        Lv2Hosting::Editor editor (plugin, 30, (float) options.contentScale.value_or (1.0));
         if (const auto error = editor.getError(); error.isNotEmpty())
             return error;
 
+        // Each line written at once, so that a test reads what the editor has sent so far.
+        const auto logPort = [&options] (const juce::String& line)
+        {
+            if (options.portsTo)
+                options.portsTo->appendText (line + "\n");
+        };
+        editor.onPortWrite = [logPort] (uint32_t port, float value) { logPort ("write " + juce::String (port) + " " + juce::String (value)); };
+        editor.onTouch = [logPort] (uint32_t port, bool grabbed) { logPort ("touch " + juce::String (port) + (grabbed ? " on" : " off")); };
+
+        bool portEventGiven = true;
+        const auto givePortEvent = [&]
+        {
+            if (options.portEvent)
+                portEventGiven = editor.portChanged ((uint32_t) options.portEvent->first, options.portEvent->second);
+        };
+
         // As LV2 hosts on Linux do: the host's window takes the size, and with it the editor's.
-        const auto error = showAndShoot (editor, "Krumb", options, [&editor] (int width, int height) { editor.setSize (width, height); });
-        return editor.getError().isNotEmpty() ? editor.getError() : error;
+        const auto error = showAndShoot (editor, "Krumb", options, [&editor] (int width, int height) { editor.setSize (width, height); },
+                                         givePortEvent);
+        if (editor.getError().isNotEmpty())
+            return editor.getError();
+        return portEventGiven ? error : "the editor was not there for the port event";
        #else
         juce::ignoreUnused (options);
         return "--lv2 works on Linux only";

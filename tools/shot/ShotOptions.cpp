@@ -6,6 +6,7 @@
 const char* const ShotOptions::usage =
     "usage: krumb-editor-shot OUT.png [--scale S] [--content-scale S] [--resize WxH] [--play]\n"
     "                         [--hold-until FILE] [--window-size WxH] [--plugin PATH]\n"
+    "                         [--lv2 PATH [--ports-to FILE] [--port INDEX=VALUE]]\n"
     "\n"
     "Opens the Krumb VST3 plug-in's editor in a window on the X display, as a DAW does, lets it\n"
     "run for a second and saves a screenshot of the window, taken from the X server, as OUT.png.\n"
@@ -31,10 +32,15 @@ const char* const ShotOptions::usage =
     "  --plugin PATH   the Krumb.vst3 bundle to load (default: the installed one, see\n"
     "                  krumb-render --version)\n"
     "  --lv2 PATH      open the editor of this Krumb.lv2 bundle instead, hosted as LV2 hosts on\n"
-    "                  Linux host it (idle calls 30 times a second); not with --scale,\n"
-    "                  --content-scale or --play\n"
+    "                  Linux host it (idle calls 30 times a second; --content-scale gives the\n"
+    "                  host's scale as the ui:scaleFactor option); not with --scale or --play\n"
     "  --keys-to FILE  write each key the host's window receives (one the editor passed on or\n"
     "                  that came to the host directly) to FILE as a line, as JUCE names it\n"
+    "  --ports-to FILE with --lv2, write what the editor sends the host for its control ports to\n"
+    "                  FILE, a line each: 'write PORT VALUE', 'touch PORT on', 'touch PORT off'\n"
+    "  --port INDEX=VALUE\n"
+    "                  with --lv2, once the window shows, tell the editor that control port INDEX\n"
+    "                  has the value VALUE, as a host does whose control or automation moved\n"
     "  --help          this text\n";
 
 namespace
@@ -45,6 +51,16 @@ namespace
         if (! number || *number <= 0.0)
             return juce::String (option) + " needs a positive number, not '" + value + "'";
         target = *number;
+        return {};
+    }
+
+    juce::String portValue (const juce::String& value, std::optional<std::pair<int, float>>& target)
+    {
+        const auto index = value.upToFirstOccurrenceOf ("=", false, false);
+        const auto number = CommandLine::parseNumber (value.fromFirstOccurrenceOf ("=", false, false));
+        if (! value.contains ("=") || index.isEmpty() || ! index.containsOnly ("0123456789") || ! number)
+            return "--port needs a port and its value such as 4=0.75, not '" + value + "'";
+        target = std::pair { index.getIntValue(), (float) *number };
         return {};
     }
 
@@ -74,6 +90,8 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
         { "--window-size", true, [&] (const juce::String& value) { return size ("--window-size", value, options.windowSize); } },
         { "--lv2", true, [&] (const juce::String& value) { options.lv2Bundle = CommandLine::fileFromArgument (value); return juce::String(); } },
         { "--keys-to", true, [&] (const juce::String& value) { options.keysTo = CommandLine::fileFromArgument (value); return juce::String(); } },
+        { "--ports-to", true, [&] (const juce::String& value) { options.portsTo = CommandLine::fileFromArgument (value); return juce::String(); } },
+        { "--port", true, [&] (const juce::String& value) { return portValue (value, options.portEvent); } },
     };
 
     const auto commandLine = CommandLine::parse (args, known);
@@ -83,9 +101,15 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
     if (options.help || parsed.error.isNotEmpty())
         return parsed;
 
-    if (options.lv2Bundle && (options.scale || options.contentScale || options.play))
+    if (options.lv2Bundle && (options.scale || options.play))
     {
-        parsed.error = "--lv2 opens the editor as it is: no --scale, --content-scale or --play";
+        parsed.error = "--lv2 opens the editor as it is: no --scale or --play";
+        return parsed;
+    }
+
+    if (! options.lv2Bundle && (options.portsTo || options.portEvent))
+    {
+        parsed.error = "--ports-to and --port are for an LV2 editor (--lv2)";
         return parsed;
     }
 

@@ -18,6 +18,8 @@ struct ShotOptions
     std::optional<std::pair<int, int>> windowSize; // the window manager resizes the window to this
     std::optional<juce::File> lv2Bundle; // set: the LV2 bundle's editor instead of the VST3's
     std::optional<juce::File> keysTo; // the keys the host window receives are written here
+    std::optional<juce::File> portsTo; // with lv2Bundle: the port writes and touches the editor sends the host are written here
+    std::optional<std::pair<int, float>> portEvent; // with lv2Bundle: once the window shows, the host gives the editor this port's new value
     bool help = false;
 
     struct Parsed;
