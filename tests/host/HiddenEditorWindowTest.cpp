@@ -1,8 +1,9 @@
-// The built bundle's editor in a host's window that the host hides, as Ardour hides a closed
-// plug-in window and keeps its editor: the process sleeps as with no editor, and the window shown
-// again shows what the host changed meanwhile.
+// The built bundles' editors in a host's window that the host hides, as Ardour hides a closed
+// plug-in window and keeps its editor: the plug-in's threads sleep as with no editor, and the
+// window shown again shows what the host changed meanwhile.
 
 #include "host/BundleTestSupport.h"
+#include "host/Lv2TestSupport.h"
 #include "support/NeedsDisplay.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #if JUCE_LINUX
 
 #include "editor/OnScreen.h"
+#include "hosting/Lv2Hosting.h"
 #include "process/ThreadWakeUps.h"
 
 using namespace OnScreen;
@@ -39,6 +41,48 @@ namespace
         void timerCallback() override {}
     };
 
+    // The plug-in and its editor as a host of the format holds them.
+    enum class Format { vst3, lv2 };
+
+    struct HostedPlugin
+    {
+        explicit HostedPlugin (Format f) : format (f)
+        {
+            if (format == Format::vst3)
+                vst3 = loadBuiltBundle();
+            else
+                lv2 = std::make_unique<Lv2Hosting::Plugin> (builtLv2Bundle());
+        }
+
+        bool loaded() const { return vst3 != nullptr || (lv2 != nullptr && lv2->getError().isEmpty()); }
+
+        std::unique_ptr<juce::Component> makeEditor()
+        {
+            if (format == Format::vst3)
+                return std::unique_ptr<juce::Component> (vst3->createEditorIfNeeded());
+            auto editor = std::make_unique<Lv2Hosting::Editor> (*lv2);
+            lv2Editor = editor.get();
+            return editor;
+        }
+
+        // The host's bypass: the VST3's parameter, the LV2's "enabled" port (the fifth of its
+        // controls after the four audio ports and eight knobs, 0 for bypassed) told to the editor.
+        void bypassFromHost()
+        {
+            if (format == Format::vst3)
+                setOnHost (*vst3, { { "bypass", 1.0f } });
+            else
+                EXPECT_TRUE (lv2Editor->portChanged (12, 0.0f));
+        }
+
+        const Format format;
+        std::unique_ptr<juce::AudioPluginInstance> vst3;
+        std::unique_ptr<Lv2Hosting::Plugin> lv2;
+        Lv2Hosting::Editor* lv2Editor = nullptr;
+    };
+
+    std::string formatName (const testing::TestParamInfo<Format>& info) { return info.param == Format::vst3 ? "Vst3" : "Lv2"; }
+
     // The sum of the pixels' brightness over the section panel (canvas 14, 58, 530 x 330).
     double panelBrightness (const juce::Image& window)
     {
@@ -53,7 +97,13 @@ namespace
     }
 }
 
-TEST (HiddenBundleEditor, RestsWhileItsWindowIsHiddenAndShowsTheHostsChangeWhenShownAgain)
+class HiddenBundleEditor : public testing::TestWithParam<Format>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (Formats, HiddenBundleEditor, testing::Values (Format::vst3, Format::lv2), formatName);
+
+TEST_P (HiddenBundleEditor, RestsWhileItsWindowIsHiddenAndShowsTheHostsChangeWhenShownAgain)
 {
     KRUMB_NEEDS_DISPLAY();
     ASSERT_EQ (WindowSupport::problem(), "");
@@ -61,17 +111,17 @@ TEST (HiddenBundleEditor, RestsWhileItsWindowIsHiddenAndShowsTheHostsChangeWhenS
     HostTimer hostTimer;
     WindowSupport::runMessageLoop (100);
     const auto hostThreads = ThreadWakeUps::threadsOfThisProcess();
-    auto plugin = loadBuiltBundle();
-    ASSERT_NE (plugin, nullptr);
+    HostedPlugin plugin (GetParam());
+    ASSERT_TRUE (plugin.loaded());
 
     // What the plug-in's own threads (its message thread, its timer thread) cost with no editor:
     // the quieter of two two-second spells, start-up work done. The host's message thread also
-    // runs the host's own timers (JUCE's VST3 host looks for parameter changes 60 times a
-    // second), so it is not counted.
+    // runs the host's own timers (JUCE's VST3 host looks for parameter changes 60 times a second,
+    // the LV2 host makes its idle calls 30 times a second), so it is not counted.
     const auto closedWakeUps = std::min (wakeUpsOverTwoSeconds (ThreadWakeUps::threadsSince (hostThreads)),
                                          wakeUpsOverTwoSeconds (ThreadWakeUps::threadsSince (hostThreads)));
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    auto editor = plugin.makeEditor();
     ASSERT_NE (editor, nullptr);
     EditorWindow window (*editor, { 40, 40 });
 
@@ -106,7 +156,7 @@ TEST (HiddenBundleEditor, RestsWhileItsWindowIsHiddenAndShowsTheHostsChangeWhenS
 
     // The host bypasses the plug-in meanwhile: the ON pill goes out and the section panel dims to
     // 45 % (the timer's work), which the window shows once it is shown again.
-    setOnHost (*plugin, { { "bypass", 1.0f } });
+    plugin.bypassFromHost();
     window.setVisible (true);
     WindowSupport::sendQueuedRequests();
     const auto activeBrightness = panelBrightness (active);
