@@ -165,8 +165,6 @@ TEST_P (HiddenBundleEditor, RestsWhileItsWindowIsHiddenAndShowsTheHostsChangeWhe
         const auto shown = grabWindow (window);
         return shown.isValid() && panelBrightness (shown) < 0.8 * activeBrightness;
     }, desktopPatienceMs)) << "the dimmed panel never showed";
-
-    editor.reset();
 }
 
 #endif
