@@ -29,7 +29,8 @@ namespace
     const char* const usage =
         "usage: krumb-editor-cpu [--plugin PATH] [--scale S] [--seconds N] [--runs N] [--lv2 PATH]\n"
         "\n"
-        "Loads the Krumb VST3 bundle in a host process and measures the process's CPU time over N\n"
+        "Loads the Krumb VST3 bundle (or a Krumb.clap, in the project's CLAP host) in a host process\n"
+        "and measures the process's CPU time over N\n"
         "seconds (default 10): with the editor shown in a real window on the X display at scale S\n"
         "(default 1.3), with the editor in a window the host has hidden (as a host hides a closed\n"
         "plug-in window and keeps its editor), with an empty window of the same size and with no\n"
@@ -300,7 +301,7 @@ namespace
     {
         std::printf ("\n== %s editor in a real window: CPU time of the host process over %d s, editor at scale %.1f,\n"
                      "   in percent of one core; median of %d runs, each a process of its own\n\n",
-                     options.lv2Bundle ? "LV2" : "VST3", options.seconds, options.scale, options.runs);
+                     options.lv2Bundle ? "LV2" : options.bundle.hasFileExtension ("clap") ? "CLAP" : "VST3", options.seconds, options.scale, options.runs);
 
         // Runs alternate between the cases, so a change in the machine's load spreads over all of them.
         // The LV2 host plays nothing.

@@ -1,7 +1,7 @@
 # The Debian package, made by CPack from this build tree (scripts/package.sh):
 #     cpack -G DEB    ->  krumb_<version>_amd64.deb
-# It installs the plug-in into the system folders every Linux host scans (/usr/lib/vst3 and
-# /usr/lib/lv2) and krumb-render with its man page into /usr. Nothing is built for it: it takes
+# It installs the plug-in into the system folders every Linux host scans (/usr/lib/vst3,
+# /usr/lib/lv2 and /usr/lib/clap) and krumb-render with its man page into /usr. Nothing is built for it: it takes
 # the bundles and the renderer this tree has already built.
 
 # CPack installs without building: the package takes what the tree holds, and making it does
@@ -26,6 +26,10 @@ foreach(format IN LISTS KRUMB_PLUGIN_FORMATS)
         DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endforeach()
 
+# The CLAP is one module file, in the folder Linux CLAP hosts scan.
+krumb_bundle_of(CLAP clap_module)
+install(FILES "${clap_module}" DESTINATION lib/clap PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
 install(TARGETS krumb-render RUNTIME DESTINATION bin)
 
 # Stripped as Debian strips its binaries (the symbols and the compiler's notes go); CPack's own
@@ -42,7 +46,7 @@ install(CODE [[
 install(CODE [[
     if(CMAKE_INSTALL_DO_STRIP)
         set(prefix "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-        file(GLOB_RECURSE binaries "${prefix}/lib/vst3/*.so" "${prefix}/lib/lv2/*.so")
+        file(GLOB_RECURSE binaries "${prefix}/lib/vst3/*.so" "${prefix}/lib/lv2/*.so" "${prefix}/lib/clap/*.clap")
         foreach(binary IN LISTS binaries ITEMS "${prefix}/bin/krumb-render")
             krumb_install_run(strip --remove-section=.comment --remove-section=.note --strip-unneeded "${binary}")
         endforeach()
@@ -70,7 +74,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME krumb)
 set(CPACK_PACKAGE_VENDOR "Quellbrook Labs")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "glitch repeater audio effect plug-in (VST3 and LV2)")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "glitch repeater audio effect plug-in (VST3, LV2 and CLAP)")
 set(CPACK_PACKAGE_DESCRIPTION [[
 Krumb records the mono sum of its input into a one-second ring buffer and
 keeps replaying the newest stretch of it as short slices, each repeated,
@@ -78,10 +82,11 @@ sometimes reversed or pitched, then driven, brightened, mixed and levelled
 behind a soft clipper. Nine parameters, nine factory presets, user presets
 and a scalable editor with a small robot mascot.
 .
-This package installs the VST3 plug-in into /usr/lib/vst3 and the LV2
-plug-in into /usr/lib/lv2, where hosts such as Ardour, Bitwig Studio,
-REAPER and Carla find them, and krumb-render, a command-line tool that
-renders audio files through the plug-in.]])
+This package installs the VST3 plug-in into /usr/lib/vst3, the LV2
+plug-in into /usr/lib/lv2 and the CLAP plug-in into /usr/lib/clap, where
+hosts such as Ardour, Bitwig Studio, REAPER, Qtractor and Carla find them,
+and krumb-render, a command-line tool that renders audio files through the
+plug-in.]])
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

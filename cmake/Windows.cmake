@@ -26,7 +26,7 @@ function(krumb_version_resource target description name)
 endfunction()
 
 # The module: the codec libraries (a DLL resolves every symbol when linked) and a version
-# resource. The installer packs the bundle, the renderer and Uninstall.exe, a small program
+# resource. The installer packs the VST3 bundle, the CLAP, the renderer and Uninstall.exe, a small program
 # that carries the uninstaller, an NSIS program of its own built first.
 function(krumb_windows_module_settings)
     target_link_libraries(Krumb PUBLIC krumb_codecs)
@@ -61,9 +61,10 @@ function(krumb_windows_module_settings)
     add_custom_command(OUTPUT ${setup}
         COMMAND ${KRUMB_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} "-DCOPYRIGHT=${KRUMB_COPYRIGHT}"
             "-DBUNDLE=$<GENEX_EVAL:$<TARGET_PROPERTY:Krumb_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+            "-DCLAP=$<TARGET_FILE:Krumb_CLAP>"
             "-DRENDERER=$<TARGET_FILE:krumb-render>" "-DUNINSTALLER=$<TARGET_FILE:krumb-uninstall>" "-DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE"
             "-DOUTFILE=${setup}" ${installer}/KrumbSetup.nsi
-        DEPENDS Krumb_VST3 krumb-render krumb-uninstall ${installer}/KrumbSetup.nsi ${installer}/Krumb.nsh
+        DEPENDS Krumb_VST3 Krumb_CLAP krumb-render krumb-uninstall ${installer}/KrumbSetup.nsi ${installer}/Krumb.nsh
         VERBATIM)
     add_custom_target(krumb_installer DEPENDS ${setup})
 endfunction()

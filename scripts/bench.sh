@@ -5,7 +5,8 @@
 # krumb-bench), host-path (the bundle rendered by krumb-render, timed by hyperfine) and idle (what
 # the bundle costs a host process while nothing plays or with its editor open in a real window on a
 # private X display, or kept in a window the host has hidden, krumb-editor-cpu: the VST3, then the
-# LV2 at the UI scale factor 2 a host at 200 % interface scale hands it); none given runs them all.
+# LV2 at the UI scale factor 2 a host at 200 % interface scale hands it, then the CLAP in the
+# project's CLAP host); none given runs them all.
 # Figures are only meaningful on a quiet machine: the load average is printed first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +16,7 @@ bench="$build/bench/krumb-bench"
 render="$build/tools/krumb-render"
 bundle=$(bundle_path "$build" VST3)
 lv2_bundle=$(bundle_path "$build" LV2)
+clap_module=$(bundle_path "$build" CLAP)
 editor_cpu="$build/bench/krumb-editor-cpu"
 
 sections=()
@@ -36,7 +38,7 @@ for section in ${sections[@]+"${sections[@]}"}; do
 done
 
 "$root/scripts/setup.sh" bench
-"$root/scripts/build.sh" --quiet --target krumb-bench krumb-render krumb-editor-cpu >/dev/null
+"$root/scripts/build.sh" --quiet --target krumb-bench krumb-render krumb-editor-cpu Krumb_CLAP >/dev/null
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 if ((${#sections[@]} == 0 || ${#in_process[@]} > 0)); then
@@ -62,4 +64,5 @@ fi
 if wants idle; then
     "$root/scripts/with-display.sh" "$editor_cpu" --plugin "$bundle"
     "$root/scripts/with-display.sh" "$editor_cpu" --plugin "$bundle" --lv2 "$lv2_bundle" --scale 2
+    "$root/scripts/with-display.sh" "$editor_cpu" --plugin "$clap_module"
 fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the portable Linux release in ./build-portable: the VST3, the LV2 and krumb-render built
-# inside a Debian 11 root (glibc 2.31, GCC 10) so that they load on every x86-64 distribution
+# Builds the portable Linux release in ./build-portable: the VST3, the LV2, the CLAP and
+# krumb-render built inside a Debian 11 root (glibc 2.31, GCC 10) so that they load on every x86-64 distribution
 # with glibc 2.31 or newer, and from them the release files
 #   krumb-<version>-linux-x86_64.tar.xz   (the bundles, the renderer, its man page, the licence,
 #                                          the compiled-in libraries' copyright files, install.sh)
@@ -34,8 +34,11 @@ root_packages=(
     lv2file lilv-utils liblilv-dev fonts-dejavu-core
 )
 
+# CLAP's headers, fetched here (Debian 11's qtractor carries none) and bound into the root.
+clap_headers=$("$root/scripts/clap-headers.sh")
+
 in_root() {
-    "$root/scripts/in-root.sh" "$1" --bind "$root" --bind "$build" --bind "$logs" -- "${@:2}"
+    "$root/scripts/in-root.sh" "$1" --bind "$root" --bind "$build" --bind "$logs" --bind "$clap_headers" -- "${@:2}"
 }
 
 # The archive this machine installs from serves Debian 11 too.
@@ -83,10 +86,10 @@ echo "== Configuring $build in the Debian 11 root"
 use_ninja_tree "$build"
 step "$build/configure.log" "Configuring" in_root "$debian_root" "${root_build_env[@]}" \
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-portable.cmake" \
-    -DKRUMB_STATIC_PREFIX="$static_prefix"
-echo "== Building the VST3, the LV2 and krumb-render in the Debian 11 root"
+    -DKRUMB_STATIC_PREFIX="$static_prefix" -DKRUMB_CLAP_INCLUDE_DIR="$clap_headers"
+echo "== Building the VST3, the LV2, the CLAP and krumb-render in the Debian 11 root"
 step "$build/build.log" "Building" in_root "$debian_root" "${root_build_env[@]}" \
-    cmake --build "$build" -j"$(nproc)" --target Krumb_VST3 Krumb_LV2 krumb-render
+    cmake --build "$build" -j"$(nproc)" --target Krumb_VST3 Krumb_LV2 Krumb_CLAP krumb-render
 
 # The release files, both from the same stripped binaries: CPack makes the package in the root,
 # where dpkg-shlibdeps computes its dependencies from Debian 11's libraries, and the tarball holds
@@ -104,7 +107,8 @@ staging=$build/tarball
 rm -rf "$staging"
 mkdir -p "$staging/$name"
 dpkg-deb -x "$deb" "$staging/files"
-cp -r "$staging/files/usr/lib/vst3/Krumb.vst3" "$staging/files/usr/lib/lv2/Krumb.lv2" "$staging/files/usr/bin/krumb-render" \
+cp -r "$staging/files/usr/lib/vst3/Krumb.vst3" "$staging/files/usr/lib/lv2/Krumb.lv2" "$staging/files/usr/lib/clap/Krumb.clap" \
+    "$staging/files/usr/bin/krumb-render" \
     "$staging/files/usr/share/man/man1/krumb-render.1.gz" "$root/LICENSE" "$root/plugin/installer/install.sh" "$staging/$name/"
 cp -r "$staging/files/usr/share/doc/krumb/embedded" "$staging/$name/licences"
 tar -C "$staging" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)" \

@@ -47,16 +47,18 @@ step() {
     quietly "$log" "$what" "$@"
 }
 
-# configure_tree <tree> <cmake options...>: configures a build tree of the checkout; the output
-# stays in <tree>/configure.log.
+# configure_tree <tree> <cmake options...>: configures a build tree of the checkout, with CLAP's
+# headers fetched first (scripts/clap-headers.sh); the output stays in <tree>/configure.log.
 configure_tree() {
-    local tree=$1
+    local tree=$1 clap_headers
     shift
+    clap_headers=$("$root/scripts/clap-headers.sh")
     use_ninja_tree "$tree"
-    quietly "$tree/configure.log" "Configuring $tree" cmake -S "$root" -B "$tree" "$@"
+    quietly "$tree/configure.log" "Configuring $tree" cmake -S "$root" -B "$tree" -DKRUMB_CLAP_INCLUDE_DIR="$clap_headers" "$@"
 }
 
-# bundle_path <tree> <VST3|LV2>: where JUCE puts the built plug-in bundle in a build tree.
+# bundle_path <tree> <VST3|LV2|CLAP>: where the build puts the built plug-in in a build tree
+# (plugin/client/Artefacts.cmake).
 bundle_path() {
     local format=$2
     echo "$1/plugin/Krumb_artefacts/Release/$format/Krumb.${format,,}"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds Krumb for Windows x86-64 in ./build-windows with Debian's MinGW-w64: the VST3
-# bundle (Krumb.vst3/Contents/x86_64-win/Krumb.vst3), krumb-render.exe and the installer
+# bundle (Krumb.vst3/Contents/x86_64-win/Krumb.vst3), the CLAP (Krumb.clap, with CLAP's
+# headers fetched as for every build, scripts/clap-headers.sh), krumb-render.exe and the installer
 # KrumbSetup-<version>.exe. Sets up what it needs first: the Debian packages, and the image and
 # codec libraries JUCE uses, cross-built from Debian's own source packages (cached in the tree).
-#   scripts/build-windows.sh [--target T ...]   (default: the bundle, the renderer, the installer)
+#   scripts/build-windows.sh [--target T ...]   (default: the plug-ins, the renderer, the installer)
 set -euo pipefail
 shopt -s inherit_errexit
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -91,7 +92,7 @@ configure_tree "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=R
 if (($#)); then
     cmake --build "$build" -j"$jobs" "$@"
 else
-    cmake --build "$build" -j"$jobs" --target Krumb_VST3 krumb-render krumb_installer
+    cmake --build "$build" -j"$jobs" --target Krumb_VST3 Krumb_CLAP krumb-render krumb_installer
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-    echo "Built $(bundle_path "$build" VST3), $build/tools/krumb-render.exe and $build/KrumbSetup-$version.exe"
+    echo "Built $(bundle_path "$build" VST3), $(bundle_path "$build" CLAP), $build/tools/krumb-render.exe and $build/KrumbSetup-$version.exe"
 fi

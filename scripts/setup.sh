@@ -3,7 +3,7 @@
 # with the groups it needs; building is always included.
 #   scripts/setup.sh [GROUP...]
 #   build       building, installing the plug-in for the user and rendering the demo
-#   test        the test suites (GoogleTest, a private X display, Debian's LV2 tools and suil with GTK 2, the package's checks)
+#   test        the test suites (GoogleTest, a private X display, Debian's LV2 tools and suil with GTK 2, Qtractor, the package's checks)
 #   sanitizers  clang 14 with its sanitizer runtimes and symbolizer
 #   package     the Debian package and its lintian check
 #   docs        the README's pictures (ImageMagick, sox, gnuplot, a private X display)
@@ -60,10 +60,10 @@ for group in build "$@"; do
         build) ;;
         # The package's tests make and check the package too; Debian's LV2 tools list, read and
         # run the LV2 plug-in; suil with GTK 2 hosts its editor as Ardour 7 does (suil's
-        # pkg-config file asks for LV2's, lv2-dev); xdotool types into real windows and
-        # ImageMagick's import takes their screenshots; sox and libsndfile's sndfile-info read the
-        # renderer's WAV files back.
-        test) packages+=(libgtest-dev libgmock-dev "${display[@]}" xdotool imagemagick lilv-utils lv2file serdi libsuil-dev lv2-dev libgtk2.0-dev groff-base dpkg-dev file lintian sox sndfile-programs) ;;
+        # pkg-config file asks for LV2's, lv2-dev); Qtractor's scanner lists the CLAP; xdotool
+        # types into real windows and ImageMagick's import takes their screenshots; sox and
+        # libsndfile's sndfile-info read the renderer's WAV files back.
+        test) packages+=(libgtest-dev libgmock-dev "${display[@]}" xdotool imagemagick lilv-utils lv2file serdi libsuil-dev lv2-dev libgtk2.0-dev qtractor groff-base dpkg-dev file lintian sox sndfile-programs) ;;
         sanitizers) packages+=(clang-14 libclang-rt-14-dev llvm-14) ;;
         # CPack's dependency computation (dpkg-shlibdeps, which needs file) and lintian.
         package) packages+=(dpkg-dev file lintian) ;;

@@ -7,6 +7,9 @@ set(KRUMB_ARTEFACTS_DIR ${CMAKE_BINARY_DIR}/plugin/Krumb_artefacts/${CMAKE_BUILD
 set(KRUMB_LV2_BUNDLE_DIR ${KRUMB_ARTEFACTS_DIR}/LV2/Krumb.lv2)
 set(KRUMB_LV2_BINARY_NAME libKrumb${CMAKE_SHARED_MODULE_SUFFIX})
 
+# The CLAP: one module file, Krumb.clap.
+set(KRUMB_CLAP_DIR ${KRUMB_ARTEFACTS_DIR}/CLAP)
+
 # krumb_bundle_of(<format> <variable>): the built bundle of Krumb_<format>, as a generator
 # expression.
 function(krumb_bundle_of format variable)

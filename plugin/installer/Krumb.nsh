@@ -15,6 +15,9 @@ SetCompressor /SOLID lzma
 !define ENVIRONMENT_KEY "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
 !define BUNDLE_FOLDER "$COMMONFILES64\VST3\Krumb.vst3"
 !define MODULE "${BUNDLE_FOLDER}\Contents\x86_64-win\Krumb.vst3"
+; A CLAP on Windows is one file, in the folder every Windows CLAP host searches.
+!define CLAP_FOLDER "$COMMONFILES64\CLAP"
+!define CLAP_FILE "${CLAP_FOLDER}\Krumb.clap"
 !define RENDERER_FILE "$INSTDIR\krumb-render.exe"
 ; Exit code of a run that changed nothing because a file is in use (1 is a user's Cancel).
 !define EXIT_FILES_IN_USE 2
@@ -50,6 +53,7 @@ Var heldFile
 Function FindHeldFile
     StrCpy $heldFile ""
     !insertmacro KRUMB_FIND_HELD "${MODULE}"
+    !insertmacro KRUMB_FIND_HELD "${CLAP_FILE}"
     !insertmacro KRUMB_FIND_HELD "${RENDERER_FILE}"
 FunctionEnd
 

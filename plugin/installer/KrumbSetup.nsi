@@ -1,9 +1,10 @@
 ; Krumb's Windows installer, built by cmake/Windows.cmake with Debian's makensis:
-;   makensis -DVERSION=<version> -DCOPYRIGHT=<line> -DBUNDLE=<Krumb.vst3 folder> -DRENDERER=<krumb-render.exe>
-;            -DUNINSTALLER=<Uninstall.exe from KrumbUninstall.nsi> -DLICENSE=<LICENSE>
+;   makensis -DVERSION=<version> -DCOPYRIGHT=<line> -DBUNDLE=<Krumb.vst3 folder> -DCLAP=<Krumb.clap>
+;            -DRENDERER=<krumb-render.exe> -DUNINSTALLER=<Uninstall.exe from KrumbUninstall.nsi> -DLICENSE=<LICENSE>
 ;            -DOUTFILE=<KrumbSetup-<version>.exe> KrumbSetup.nsi
-; Installs the VST3 bundle into Common Files\VST3 (where hosts look for plug-ins) and the
-; renderer into the folder the user chooses (Program Files\Quellbrook Labs\Krumb at first),
+; Installs the VST3 bundle into Common Files\VST3 and the CLAP into Common Files\CLAP (where
+; hosts look for plug-ins of each format) and the renderer into the folder the user chooses
+; (Program Files\Quellbrook Labs\Krumb at first),
 ; optionally on the PATH, and registers the uninstaller. The user's presets (in the roaming
 ; application data folder) are never touched.
 !include "Krumb.nsh"
@@ -24,7 +25,7 @@ BrandingText "Krumb ${VERSION}"
 
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TEXT "Setup installs Krumb ${VERSION}, the glitch repeater by ${PUBLISHER}:$\r$\n$\r$\n\
-  - the VST3 plug-in, for your DAW;$\r$\n\
+  - the VST3 and CLAP plug-ins, for your DAW;$\r$\n\
   - krumb-render, which renders audio files through the plug-in from the command line.$\r$\n$\r$\n\
 Close your DAW before you continue: a plug-in the DAW has loaded cannot be replaced.$\r$\n$\r$\n\
 $_CLICK"
@@ -34,7 +35,7 @@ $_CLICK"
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW NameTheNextStep
 !insertmacro MUI_PAGE_COMPONENTS
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipFolderWithoutRenderer
-!define MUI_DIRECTORYPAGE_TEXT_TOP "Setup installs krumb-render.exe into the folder below. The VST3 plug-in goes to $COMMONFILES64\VST3, the folder every Windows host searches for VST3 plug-ins."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Setup installs krumb-render.exe into the folder below. The plug-ins go to $COMMONFILES64\VST3 and $COMMONFILES64\CLAP, the folders every Windows host searches for VST3 and CLAP plug-ins."
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Folder for krumb-render"
 !insertmacro MUI_PAGE_DIRECTORY
 !define MUI_FINISHPAGE_NOAUTOCLOSE ; the details stay readable
@@ -56,6 +57,11 @@ Section "VST3 plug-in" SectionPlugin
     File /r "${BUNDLE}"
 SectionEnd
 
+Section "CLAP plug-in" SectionClap
+    SetOutPath "${CLAP_FOLDER}"
+    File "${CLAP}"
+SectionEnd
+
 Section "krumb-render, the command-line renderer" SectionRenderer
     SetOutPath "$INSTDIR"
     File "${RENDERER}"
@@ -74,6 +80,11 @@ Section "-Remove unticked parts"
         DetailPrint "Removing the VST3 plug-in"
         RMDir /r "${BUNDLE_FOLDER}"
         RMDir "$COMMONFILES64\VST3" ; only if nothing else is in it
+    ${EndIf}
+    ${IfNot} ${SectionIsSelected} ${SectionClap}
+        DetailPrint "Removing the CLAP plug-in"
+        Delete "${CLAP_FILE}"
+        RMDir "${CLAP_FOLDER}" ; only if nothing else is in it
     ${EndIf}
     ${IfNot} ${SectionIsSelected} ${SectionRenderer}
         Delete "${RENDERER_FILE}"
@@ -103,10 +114,13 @@ Section "-Uninstaller"
     ${GetSize} "${BUNDLE_FOLDER}" "/S=0K" $0 $1 $2
     ${GetSize} "$INSTDIR" "/S=0K" $3 $1 $2
     IntOp $0 $0 + $3
+    ${GetSize} "${CLAP_FOLDER}" "/M=Krumb.clap /S=0K /G=0" $3 $1 $2
+    IntOp $0 $0 + $3
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 
     StrCpy $finishText "Krumb ${VERSION} is installed."
     ${If} ${SectionIsSelected} ${SectionPlugin}
+    ${OrIf} ${SectionIsSelected} ${SectionClap}
         StrCpy $finishText "$finishText$\r$\n$\r$\nLet your DAW scan its plug-ins again to find Krumb under ${PUBLISHER}."
     ${EndIf}
     ${If} ${SectionIsSelected} ${SectionRenderer}
@@ -145,7 +159,7 @@ Function SkipFolderWithoutRenderer
     ${EndIf}
 FunctionEnd
 
-; /COMPONENTS=plugin,renderer,path chooses the parts (all at first), for a silent run too.
+; /COMPONENTS=plugin,clap,renderer,path chooses the parts (all at first), for a silent run too.
 !macro KRUMB_COMPONENT_OPTION NAME SECTION
     ClearErrors
     ${WordFind} ",$R0," ",${NAME}," "E*" $R1
@@ -166,6 +180,7 @@ Function .onInit
     ${GetOptions} $CMDLINE "/COMPONENTS=" $R0
     ${IfNot} ${Errors}
         !insertmacro KRUMB_COMPONENT_OPTION plugin ${SectionPlugin}
+        !insertmacro KRUMB_COMPONENT_OPTION clap ${SectionClap}
         !insertmacro KRUMB_COMPONENT_OPTION renderer ${SectionRenderer}
         !insertmacro KRUMB_COMPONENT_OPTION path ${SectionPath}
     ${EndIf}
@@ -173,6 +188,7 @@ FunctionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionPlugin} "Krumb.vst3 in $COMMONFILES64\VST3, where your DAW finds it."
+    !insertmacro MUI_DESCRIPTION_TEXT ${SectionClap} "Krumb.clap in $COMMONFILES64\CLAP, for DAWs that host CLAP plug-ins (with their modulators)."
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionRenderer} "krumb-render.exe: renders WAV, AIFF and FLAC files through Krumb from cmd or PowerShell."
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionPath} "Lets a new command prompt find krumb-render by its name. Needs the renderer."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END

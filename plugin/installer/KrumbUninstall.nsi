@@ -5,7 +5,7 @@
 ; hands the work to a copy of itself and exits at once with 0, so a script or Add/Remove
 ; Programs could never learn that a file stayed. This one does the work itself and its exit code
 ; says how it went: 0 removed, 1 cancelled, 2 nothing changed because a file is in use.
-; It removes the plug-in, the renderer, the PATH entry and the Add/Remove Programs entry; it
+; It removes the plug-ins, the renderer, the PATH entry and the Add/Remove Programs entry; it
 ; keeps all of them while any file it owns cannot be removed. Uninstall.exe, which cannot be
 ; removed while it runs, and the folders are Uninstall.exe's to remove. The user's presets stay.
 !include "Krumb.nsh"
@@ -20,7 +20,7 @@ InstallButtonText "Uninstall"
 !define MUI_ICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
 
 !define MUI_WELCOMEPAGE_TITLE "Uninstall Krumb ${VERSION}"
-!define MUI_WELCOMEPAGE_TEXT "This removes the Krumb VST3 plug-in from $COMMONFILES64\VST3 and krumb-render from $INSTDIR, with its PATH entry.$\r$\n$\r$\n\
+!define MUI_WELCOMEPAGE_TEXT "This removes the Krumb plug-ins from $COMMONFILES64\VST3 and $COMMONFILES64\CLAP and krumb-render from $INSTDIR, with its PATH entry.$\r$\n$\r$\n\
 Your presets stay in %APPDATA%\Application Support\Quellbrook Labs\Krumb\Presets.$\r$\n$\r$\n\
 Close your DAW first, then click Uninstall."
 !insertmacro MUI_PAGE_WELCOME
@@ -45,13 +45,16 @@ Section "Uninstall Krumb"
     !insertmacro KRUMB_REFUSE_WHILE_HELD "Uninstall stopped"
 
     RMDir /r "${BUNDLE_FOLDER}"
+    Delete "${CLAP_FILE}"
     Delete "${RENDERER_FILE}"
     ${If} ${FileExists} "${BUNDLE_FOLDER}\*.*"
+    ${OrIf} ${FileExists} "${CLAP_FILE}"
     ${OrIf} ${FileExists} "${RENDERER_FILE}"
         SetErrorLevel ${EXIT_FILES_IN_USE}
         Abort "Uninstall stopped: a file could not be removed. Close your DAW and run this again."
     ${EndIf}
     RMDir "$COMMONFILES64\VST3" ; only if nothing else is in it
+    RMDir "${CLAP_FOLDER}"
 
     DetailPrint "Removing $INSTDIR from the PATH"
     !insertmacro KRUMB_CHANGE_PATH "-"

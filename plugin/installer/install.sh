@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs Krumb from the unpacked portable Linux release: the VST3 and LV2 plug-ins where hosts
-# look for them, krumb-render and its man page.
-#   ./install.sh               for this user: ~/.vst3, ~/.lv2, ~/.local/bin, ~/.local/share/man
+# Installs Krumb from the unpacked portable Linux release: the VST3, LV2 and CLAP plug-ins where
+# hosts look for them, krumb-render and its man page.
+#   ./install.sh               for this user: ~/.vst3, ~/.lv2, ~/.clap, ~/.local/bin,
+#                              ~/.local/share/man
 #   ./install.sh --system      for everyone: /usr/local/lib/vst3, /usr/local/lib/lv2,
-#                              /usr/local/bin, /usr/local/share/man (as root)
+#                              /usr/local/lib/clap, /usr/local/bin, /usr/local/share/man (as root)
 #   ./install.sh --uninstall [--system]
 #                              removes exactly what the install put there
 # What it installs (each file with its checksum, and each folder it had to make) is recorded in
@@ -19,7 +20,7 @@ for argument in "$@"; do
     case "$argument" in
         --system) system=1 ;;
         --uninstall) uninstall=1 ;;
-        --help|-h) sed -n '2,12s/^# \{0,1\}//p' "$0"; exit 0 ;;
+        --help|-h) sed -n '2,13s/^# \{0,1\}//p' "$0"; exit 0 ;;
         *) echo "install.sh: unknown option '$argument' (see --help)" >&2; exit 2 ;;
     esac
 done
@@ -30,11 +31,11 @@ if [ "$system" -eq 1 ] && [ "$(id -u)" -ne 0 ]; then
 fi
 
 if [ "$system" -eq 1 ]; then
-    vst3=/usr/local/lib/vst3 lv2=/usr/local/lib/lv2 bin=/usr/local/bin man=/usr/local/share/man/man1
+    vst3=/usr/local/lib/vst3 lv2=/usr/local/lib/lv2 clap=/usr/local/lib/clap bin=/usr/local/bin man=/usr/local/share/man/man1
     manifest=/usr/local/share/krumb/installed-files
 else
     : "${HOME:?install.sh: HOME is not set}"
-    vst3=$HOME/.vst3 lv2=$HOME/.lv2 bin=$HOME/.local/bin man=$HOME/.local/share/man/man1
+    vst3=$HOME/.vst3 lv2=$HOME/.lv2 clap=$HOME/.clap bin=$HOME/.local/bin man=$HOME/.local/share/man/man1
     manifest=$HOME/.local/share/krumb/installed-files
 fi
 
@@ -66,6 +67,7 @@ release_files() {
             *) echo "$here/$file	$lv2/$file	644" ;;
         esac
     done
+    echo "$here/Krumb.clap	$clap/Krumb.clap	644"
     echo "$here/krumb-render	$bin/krumb-render	755"
     echo "$here/krumb-render.1.gz	$man/krumb-render.1.gz	644"
 }
@@ -124,7 +126,7 @@ $changed"
     done
     chmod 644 "$new_manifest"
     mv -f "$new_manifest" "$manifest"
-    echo "Krumb installed: $vst3/Krumb.vst3, $lv2/Krumb.lv2 and $bin/krumb-render."
+    echo "Krumb installed: $vst3/Krumb.vst3, $lv2/Krumb.lv2, $clap/Krumb.clap and $bin/krumb-render."
     case ":${PATH:-}:" in
         *":$bin:"*) ;;
         *) echo "Add $bin to your PATH to run krumb-render by name." ;;

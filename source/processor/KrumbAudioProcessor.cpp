@@ -53,7 +53,7 @@ void KrumbAudioProcessor::loadParametersIntoEngine()
     {
         const float hostValue = hostValues[index].load (std::memory_order_acquire);
         const float value = std::isnan (hostValue) ? rawValues[index]->load() : hostValue;
-        return std::isfinite (value) ? value : Parameters::defaultOf (index);
+        return modulated (index, std::isfinite (value) ? value : Parameters::defaultOf (index));
     };
 
     engine.twist = load (Parameters::twist);

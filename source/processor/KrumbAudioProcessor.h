@@ -56,6 +56,13 @@ public:
     // The real value the engine takes next: the pending host value, else the parameter's.
     float getCurrentValue (Parameters::Index) const noexcept;
 
+    // Modulation of a sound parameter, as a CLAP host applies it: the amount (in the parameter's
+    // real units) is added to the value the engine takes, held to the parameter's range, from the
+    // next block on and until the amount changes; the parameter, the state and the editor keep
+    // the unmodulated value. 0 ends it. Any thread, lock- and allocation-free; bypass has none.
+    void setModulation (Parameters::Index, float amount) noexcept;
+    void clearModulation() noexcept;
+
     // Preset baseline: the sound parameters' values at the last preset load or save.
     void captureBaseline();
     float getBaselineValue (const juce::String& paramID) const;
@@ -92,6 +99,10 @@ private:
     bool smoothersStartAtNextBlock = false;
 
     std::array<std::atomic<float>*, Parameters::count> rawValues {};
+
+    // The modulation amounts of the sound parameters, 0 where none is held.
+    std::array<std::atomic<float>, Parameters::numSound> modulation {};
+    float modulated (Parameters::Index, float value) const noexcept;
 
     std::array<juce::RangedAudioParameter*, Parameters::count> parameters {};
 

@@ -1,4 +1,5 @@
 #include "host/BundleTestSupport.h"
+#include "host/ClapTestSupport.h"
 #include "host/Lv2TestSupport.h"
 #include "support/ColourMatching.h"
 #include "support/CommandRun.h"
@@ -42,11 +43,11 @@ namespace
     const juce::Point<float> presetBarRing { 171.0f, 28.0f };
 
     // The plug-in format the host window opens the editor of.
-    enum class Format { vst3, lv2 };
+    enum class Format { vst3, lv2, clap };
 
     std::string formatName (const testing::TestParamInfo<Format>& info)
     {
-        return info.param == Format::vst3 ? "Vst3" : "Lv2";
+        return info.param == Format::vst3 ? "Vst3" : info.param == Format::lv2 ? "Lv2" : "Clap";
     }
 
     // krumb-editor-shot holding its window open until the test has worked it, writing the keys
@@ -55,14 +56,15 @@ namespace
     {
     public:
         HeldWindow (const juce::String& name, Format format)
-            : png (juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile ("keyboard-" + name + (format == Format::lv2 ? "-lv2" : "") + ".png")),
+            : png (juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile ("keyboard-" + name + (format == Format::lv2 ? "-lv2" : format == Format::clap ? "-clap" : "") + ".png")),
               done (juce::File::createTempFile ("done")),
               hostKeys (juce::File::createTempFile ("keys"))
         {
             png.getParentDirectory().createDirectory();
             png.deleteFile();
             const auto plugin = format == Format::vst3 ? juce::StringArray { "--plugin", builtBundle().getFullPathName() }
-                                                       : juce::StringArray { "--lv2", builtLv2Bundle().getFullPathName() };
+                              : format == Format::lv2  ? juce::StringArray { "--lv2", builtLv2Bundle().getFullPathName() }
+                                                       : juce::StringArray { "--plugin", builtClap().getFullPathName() };
             juce::StringArray command { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--hold-until", done.getFullPathName(),
                                         "--keys-to", hostKeys.getFullPathName() };
             command.addArray (plugin);
@@ -183,7 +185,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P (Formats, EditorKeyboardWindow, testing::Values (Format::vst3, Format::lv2), formatName);
+INSTANTIATE_TEST_SUITE_P (Formats, EditorKeyboardWindow, testing::Values (Format::vst3, Format::lv2, Format::clap), formatName);
 
 // The window gives the keyboard to the preset bar; Tab reaches the twist knob, which End turns
 // to its maximum, and the focus ring shows around it.

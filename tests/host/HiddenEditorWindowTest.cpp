@@ -2,7 +2,7 @@
 // plug-in window and keeps its editor: the plug-in's threads sleep as with no editor, and the
 // window shown again shows what the host changed meanwhile.
 
-#include "host/BundleTestSupport.h"
+#include "host/ClapTestSupport.h"
 #include "host/Lv2TestSupport.h"
 #include "support/NeedsDisplay.h"
 
@@ -42,46 +42,52 @@ namespace
     };
 
     // The plug-in and its editor as a host of the format holds them.
-    enum class Format { vst3, lv2 };
+    enum class Format { vst3, lv2, clap };
 
     struct HostedPlugin
     {
         explicit HostedPlugin (Format f) : format (f)
         {
             if (format == Format::vst3)
-                vst3 = loadBuiltBundle();
+                instance = loadBuiltBundle();
+            else if (format == Format::clap)
+                instance = loadBuiltClap();
             else
                 lv2 = std::make_unique<Lv2Hosting::Plugin> (builtLv2Bundle());
         }
 
-        bool loaded() const { return vst3 != nullptr || (lv2 != nullptr && lv2->getError().isEmpty()); }
+        bool loaded() const { return instance != nullptr || (lv2 != nullptr && lv2->getError().isEmpty()); }
 
         std::unique_ptr<juce::Component> makeEditor()
         {
-            if (format == Format::vst3)
-                return std::unique_ptr<juce::Component> (vst3->createEditorIfNeeded());
+            if (instance != nullptr)
+                return std::unique_ptr<juce::Component> (instance->createEditorIfNeeded());
             auto editor = std::make_unique<Lv2Hosting::Editor> (*lv2);
             lv2Editor = editor.get();
             return editor;
         }
 
-        // The host's bypass: the VST3's parameter, the LV2's "enabled" port (the fifth of its
-        // controls after the four audio ports and eight knobs, 0 for bypassed) told to the editor.
+        // The host's bypass: the VST3's and the CLAP's parameter, the LV2's "enabled" port (the
+        // fifth of its controls after the four audio ports and eight knobs, 0 for bypassed) told
+        // to the editor.
         void bypassFromHost()
         {
-            if (format == Format::vst3)
-                setOnHost (*vst3, { { "bypass", 1.0f } });
+            if (instance != nullptr)
+                setOnHost (*instance, { { "bypass", 1.0f } });
             else
                 EXPECT_TRUE (lv2Editor->portChanged (12, 0.0f));
         }
 
         const Format format;
-        std::unique_ptr<juce::AudioPluginInstance> vst3;
+        std::unique_ptr<juce::AudioPluginInstance> instance;
         std::unique_ptr<Lv2Hosting::Plugin> lv2;
         Lv2Hosting::Editor* lv2Editor = nullptr;
     };
 
-    std::string formatName (const testing::TestParamInfo<Format>& info) { return info.param == Format::vst3 ? "Vst3" : "Lv2"; }
+    std::string formatName (const testing::TestParamInfo<Format>& info)
+    {
+        return info.param == Format::vst3 ? "Vst3" : info.param == Format::lv2 ? "Lv2" : "Clap";
+    }
 
     // The sum of the pixels' brightness over the section panel (canvas 14, 58, 530 x 330).
     double panelBrightness (const juce::Image& window)
@@ -95,13 +101,28 @@ namespace
                 sum += window.getPixelAt (x, y).getPerceivedBrightness();
         return sum;
     }
+
+    // Runs the message loop until the window shows the editor's picture (no longer black); the
+    // picture.
+    juce::Image waitForPicture (const EditorWindow& window)
+    {
+        juce::Image picture;
+        EXPECT_TRUE (WindowSupport::runMessageLoopUntil ([&]
+        {
+            if (! WindowSupport::isMapped (window))
+                return false;
+            picture = grabWindow (window);
+            return picture.isValid() && panelBrightness (picture) > 1000.0;
+        }, desktopPatienceMs)) << "the editor never showed";
+        return picture;
+    }
 }
 
 class HiddenBundleEditor : public testing::TestWithParam<Format>
 {
 };
 
-INSTANTIATE_TEST_SUITE_P (Formats, HiddenBundleEditor, testing::Values (Format::vst3, Format::lv2), formatName);
+INSTANTIATE_TEST_SUITE_P (Formats, HiddenBundleEditor, testing::Values (Format::vst3, Format::lv2, Format::clap), formatName);
 
 TEST_P (HiddenBundleEditor, RestsWhileItsWindowIsHiddenAndShowsTheHostsChangeWhenShownAgain)
 {
@@ -114,26 +135,25 @@ TEST_P (HiddenBundleEditor, RestsWhileItsWindowIsHiddenAndShowsTheHostsChangeWhe
     HostedPlugin plugin (GetParam());
     ASSERT_TRUE (plugin.loaded());
 
-    // What the plug-in's own threads (its message thread, its timer thread) cost with no editor:
-    // the quieter of two two-second spells, start-up work done. The host's message thread also
-    // runs the host's own timers (JUCE's VST3 host looks for parameter changes 60 times a second,
-    // the LV2 host makes its idle calls 30 times a second), so it is not counted.
+    // What the plug-in's own threads (its message thread, its timer thread) cost once its editor
+    // has been opened and closed again: the quieter of two two-second spells, its work done. The
+    // host's message thread also runs the host's own timers (JUCE's VST3 host looks for parameter
+    // changes 60 times a second, the LV2 host makes its idle calls 30 times a second), so it is not
+    // counted.
+    {
+        const auto first = plugin.makeEditor();
+        ASSERT_NE (first, nullptr);
+        const EditorWindow window (*first, { 40, 40 });
+        ASSERT_TRUE (waitForPicture (window).isValid());
+    }
     const auto closedWakeUps = std::min (wakeUpsOverTwoSeconds (ThreadWakeUps::threadsSince (hostThreads)),
                                          wakeUpsOverTwoSeconds (ThreadWakeUps::threadsSince (hostThreads)));
 
     auto editor = plugin.makeEditor();
     ASSERT_NE (editor, nullptr);
     EditorWindow window (*editor, { 40, 40 });
-
-    // Shown and painted: the window's picture is the editor's, no longer black.
-    juce::Image active;
-    ASSERT_TRUE (WindowSupport::runMessageLoopUntil ([&]
-    {
-        if (! WindowSupport::isMapped (window))
-            return false;
-        active = grabWindow (window);
-        return active.isValid() && panelBrightness (active) > 1000.0;
-    }, desktopPatienceMs)) << "the editor never showed";
+    const auto active = waitForPicture (window);
+    ASSERT_TRUE (active.isValid());
 
     // Open, the editor's timer (10 times a second once nothing changes) wakes the plug-in's timer
     // thread at least 20 times in two seconds more than hidden.

@@ -1,5 +1,6 @@
 #include "host/HostedFormats.h"
 #include "host/BundleTestSupport.h"
+#include "host/ClapTestSupport.h"
 #include "host/Lv2TestSupport.h"
 #include "hosting/Lv2PluginInstance.h"
 
@@ -17,5 +18,7 @@ std::vector<HostedFormat> hostedFormats()
               return std::move (loaded.instance);
           },
           false, true, true },
+        // A CLAP host never hands over more frames than it announced at activation.
+        { "Clap", [] (double, int) -> std::unique_ptr<juce::AudioPluginInstance> { return loadBuiltClap(); }, true, true, false },
     };
 }

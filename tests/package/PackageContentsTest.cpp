@@ -76,6 +76,7 @@ TEST (Package, HoldsTheBundlesAsHostsLoadThemTheRendererAndItsDocuments)
 
     // Nothing else: no developer tools, nothing outside /usr.
     EXPECT_EQ (package.filePaths(), juce::StringArray ({ "usr/bin/krumb-render",
+                                                          "usr/lib/clap/Krumb.clap",
                                                           "usr/lib/lv2/Krumb.lv2/dsp.ttl",
                                                           "usr/lib/lv2/Krumb.lv2/libKrumb.so",
                                                           "usr/lib/lv2/Krumb.lv2/manifest.ttl",
@@ -86,7 +87,8 @@ TEST (Package, HoldsTheBundlesAsHostsLoadThemTheRendererAndItsDocuments)
                                                           "usr/share/man/man1/krumb-render.1.gz" }));
 
     // The modules are shared objects; the LV2 manifest points hosts at the plug-in's URI and module.
-    for (const auto* module : { "usr/lib/vst3/Krumb.vst3/Contents/x86_64-linux/Krumb.so", "usr/lib/lv2/Krumb.lv2/libKrumb.so" })
+    for (const auto* module : { "usr/lib/vst3/Krumb.vst3/Contents/x86_64-linux/Krumb.so", "usr/lib/lv2/Krumb.lv2/libKrumb.so",
+                                "usr/lib/clap/Krumb.clap" })
     {
         const auto header = runCommand ({ "readelf", "--file-header", package.file (module).getFullPathName() });
         EXPECT_TRUE (header.output.contains ("DYN (Shared object file)")) << module << "\n" << header.output;
@@ -121,7 +123,8 @@ TEST (Package, NamesTheBuildsVersionAndDependsOnWhatItsBinariesLink)
 
     const auto libraries = neededLibraries ({ package.file ("usr/bin/krumb-render"),
                                               package.file ("usr/lib/vst3/Krumb.vst3/Contents/x86_64-linux/Krumb.so"),
-                                              package.file ("usr/lib/lv2/Krumb.lv2/libKrumb.so") });
+                                              package.file ("usr/lib/lv2/Krumb.lv2/libKrumb.so"),
+                                              package.file ("usr/lib/clap/Krumb.clap") });
     EXPECT_TRUE (libraries.contains ("libc.so.6")) << libraries.joinIntoString (" ");
 
     for (const auto& owner : packagesHolding (libraries))
@@ -143,9 +146,13 @@ TEST (Package, RendersThroughTheExtractedBundleAsThroughTheBuiltOne)
     const auto built = renderDemo (juce::File (KRUMB_RENDER_PATH), juce::File (KRUMB_BUNDLE_PATH), fromBuild);
     ASSERT_EQ (built.exitCode, 0) << built.output;
 
-    // Same renderer code, same format: equal samples make equal files.
+    // Same renderer code, same format: equal samples make equal files. The packaged CLAP too.
     EXPECT_GT (fromBuild.getSize(), 48000 * 6);
     EXPECT_TRUE (sameBytes (fromPackage, fromBuild));
+    const auto fromClap = package.root().getChildFile ("clap.wav");
+    const auto clap = renderDemo (package.file ("usr/bin/krumb-render"), package.file ("usr/lib/clap/Krumb.clap"), fromClap);
+    ASSERT_EQ (clap.exitCode, 0) << clap.output;
+    EXPECT_TRUE (sameBytes (fromClap, fromBuild));
 }
 
 TEST (Package, Lv2ToolsListThePluginFromTheExtractedFolder)

@@ -57,6 +57,13 @@ TEST_F (PortableRelease, InstalledForTheUserItRendersTheGoldenRendersAndUninstal
     ASSERT_EQ (renders.exitCode, 0) << renders.output;
     expectGoldenRenders (work, cases);
 
+    // The CLAP installed in ~/.clap renders the same file as the VST3.
+    const auto clap = asUser (R"(tab=$(printf '\t')
+        IFS="$tab" read -r layout preset output <"$W/cases.txt"
+        "$HOME/.local/bin/krumb-render" "$W/in-$layout.wav" "$W/clap.wav" --plugin "$HOME/.clap/Krumb.clap" --preset "$preset" \
+            --bits float --tail 0 --block 512 --quiet && cmp "$W/clap.wav" "$W/$output")");
+    EXPECT_EQ (clap.exitCode, 0) << clap.output;
+
     const auto uninstall = asUser (R"("$W/release/install.sh" --uninstall)");
     ASSERT_EQ (uninstall.exitCode, 0) << uninstall.output;
     EXPECT_EQ (homeNow(), before);
@@ -161,6 +168,7 @@ TEST_F (PortableRelease, InstalledForEveryoneItRunsFromThePathAndUninstallsWitho
     const auto install = work.run (R"("$W/release/install.sh" --system && krumb-render --version && krumb-render --demo "$W/demo.wav" --quiet)");
     EXPECT_EQ (install.exitCode, 0) << install.output;
     EXPECT_TRUE (install.output.contains ("/usr/local/lib/vst3/Krumb.vst3")) << install.output;
+    EXPECT_TRUE (install.output.contains ("/usr/local/lib/clap/Krumb.clap")) << install.output;
     EXPECT_GT (readAudio (work.folder().getChildFile ("demo.wav")).audio.getRMSLevel (0, 0, 48000), 0.01f);
 
     const auto uninstall = work.run (R"("$W/release/install.sh" --system --uninstall)");

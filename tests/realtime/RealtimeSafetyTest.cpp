@@ -1,6 +1,7 @@
 #include "AudioThreadMonitor.h"
 
 #include "client/ClientInstance.h"
+#include "hosting/ClapPluginInstance.h"
 #include "processor/KrumbAudioProcessor.h"
 #include "processor/ParameterIds.h"
 
@@ -206,6 +207,55 @@ TEST (RealtimeClientInstance, SettingHostValuesAndProcessingNeitherAllocatesNorL
         EXPECT_EQ (total.allocations, 0) << outOfPlace;
         EXPECT_EQ (total.deallocations, 0) << outOfPlace;
         EXPECT_EQ (total.mutexLocks, 0) << outOfPlace;
+    }
+}
+
+// The built Krumb.clap in the project's CLAP host: blocks carrying the host's values, value events
+// inside the block (the block processed in pieces) and modulation, any length up to the
+// announced maximum, in place and not: the CLAP's process path neither allocates nor locks.
+TEST (RealtimeClap, ProcessWithEventsNeitherAllocatesNorLocks)
+{
+    for (const bool inPlace : { false, true })
+    {
+        auto loaded = ClapPluginInstance::load (juce::File (KRUMB_CLAP_PATH));
+        ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+        auto& plugin = *loaded.instance;
+        plugin.setInPlace (inPlace);
+        plugin.prepareToPlay (48000.0, 1024);
+
+        juce::AudioBuffer<float> storage (2, 1024);
+        juce::MidiBuffer midi;
+        juce::Random random (13);
+        AudioThreadEvents total;
+        const auto& parameters = plugin.getParameters();
+
+        for (int block = 0; block < 300; ++block)
+        {
+            const int length = block % 7 == 0 ? 1024 : 1 + random.nextInt (1024);
+            juce::AudioBuffer<float> buffer (storage.getArrayOfWritePointers(), 2, length);
+            fillWithNoise (buffer, random);
+            const auto index = random.nextInt (ClientInstance::numParameters);
+            const auto value = random.nextFloat();
+            const auto at = (uint32_t) random.nextInt (length);
+
+            total = total + watchThisThread ([&] {
+                parameters[index]->setValue (value);
+                plugin.addEventForNextBlock ({ at, random.nextInt ((int) Parameters::numSound), 0.25 * value });
+                plugin.addEventForNextBlock ({ at, random.nextInt ((int) Parameters::numSound), 0.1, CLAP_EVENT_PARAM_MOD });
+                plugin.processBlock (buffer, midi);
+            });
+        }
+
+        EXPECT_EQ (total.allocations, 0) << inPlace;
+        EXPECT_EQ (total.deallocations, 0) << inPlace;
+        EXPECT_EQ (total.mutexLocks, 0) << inPlace;
+
+        // The monitor sees inside the module: its value texts are strings made there.
+        const auto* params = plugin.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
+        clap_param_info_t info {};
+        ASSERT_TRUE (params->get_info (plugin.getPlugin(), 0, &info));
+        char text[64] {};
+        EXPECT_GT (watchThisThread ([&] { params->value_to_text (plugin.getPlugin(), info.id, 0.5, text, sizeof (text)); }).allocations, 0);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "WindowsPaths.h"
+#include "WindowsPlugins.h"
 #include "support/ColourMatching.h"
 #include "support/EditorCheckPoints.h"
 #include "editor/EditorScale.h"
@@ -39,14 +40,14 @@ namespace
     };
 
     // The editor's window as the screen shows it, taken by the project's host tool (aware of
-    // each monitor's DPI, as current DAWs are).
-    juce::Image editorShot (const juce::String& name, const juce::StringArray& options)
+    // each monitor's DPI, as current DAWs are), for the plug-in of one format.
+    juce::Image editorShot (const WindowsPlugins::Format& format, const juce::String& name, const juce::StringArray& options)
     {
         const juce::File images (KRUMB_TEST_IMAGE_DIR);
         EXPECT_TRUE (images.createDirectory());
-        const auto png = images.getChildFile (name + ".png");
+        const auto png = images.getChildFile (name + "-" + juce::String (format.name).toLowerCase() + ".png");
         png.deleteFile();
-        juce::StringArray command { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--plugin", KRUMB_BUNDLE_PATH };
+        juce::StringArray command { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--plugin", format.path };
         command.addArray (options);
         const auto run = WindowsPaths::run (command);
         EXPECT_TRUE (run.finished);
@@ -86,26 +87,30 @@ namespace
     }
 }
 
-// The editor from the Windows bundle in a real window under Wine at 96 DPI, against the Linux
-// build's window at the same scale.
+// The editor from the Windows VST3 and CLAP in a real window under Wine at 96 DPI, against the
+// Linux build's window at the same scale.
 TEST (WindowsEditor, FirstPaintMatchesTheLinuxWindowAtScaleOneAndTheLargestScale)
 {
     const ScreenDpi unscaled (96);
-    for (const juce::String scale : { "1.0", "1.3" })
+    for (const auto& format : WindowsPlugins::formats)
     {
-        SCOPED_TRACE ("scale " + scale);
-        const auto windows = editorShot ("windows-scale-" + scale, { "--scale", scale });
-        const auto onLinux = linuxWindowAt (scale);
-        ASSERT_TRUE (windows.isValid());
-        ASSERT_TRUE (onLinux.isValid());
-        ASSERT_EQ (windows.getBounds(), onLinux.getBounds());
-        expectTheFirstPaintOf (windows, onLinux);
+        for (const juce::String scale : { "1.0", "1.3" })
+        {
+            SCOPED_TRACE (juce::String (format.name) + " at scale " + scale);
+            const auto windows = editorShot (format, "windows-scale-" + scale, { "--scale", scale });
+            const auto onLinux = linuxWindowAt (scale);
+            ASSERT_TRUE (windows.isValid());
+            ASSERT_TRUE (onLinux.isValid());
+            ASSERT_EQ (windows.getBounds(), onLinux.getBounds());
+            expectTheFirstPaintOf (windows, onLinux);
+        }
     }
 }
 
 // At Windows' 150 % display scaling (144 DPI), and in a host that scales its plug-ins' windows
-// by 1.5 itself (VST3's content scale), the editor opens at 1.5 times its own size, 558 x 502
-// at scale 1, drawn at that size from its first paint; its size limits scale alike.
+// by 1.5 itself (VST3's content scale, CLAP's set_scale on top of the desktop's), the editor
+// opens at 1.5 times its own size, 558 x 502 at scale 1, drawn at that size from its first
+// paint; its size limits scale alike.
 TEST (WindowsEditor, OpensAtTheDesktopsScaleAndAtAHostsContentScale)
 {
     const auto onLinux = linuxWindowAt ("1.0");
@@ -117,27 +122,32 @@ TEST (WindowsEditor, OpensAtTheDesktopsScaleAndAtAHostsContentScale)
         { "windows-144-dpi", 144, { "--scale", "1.0" } },
         { "windows-content-scale-1.5", 96, { "--scale", "1.0", "--content-scale", "1.5" } },
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        const ScreenDpi dpi (c.dpi);
-        const auto windows = editorShot (c.name, c.options);
-        ASSERT_TRUE (windows.isValid());
-        EXPECT_EQ (windows.getBounds(), atOneAndAHalf);
-        expectTheFirstPaintOf (windows, onLinux);
-    }
-
     // Asked for far more or far less, the editor takes its largest and smallest sizes, 1.3 and
     // 0.6 times the canvas, times 1.5 (1088 x 979 and 502 x 452, within a few pixels of JUCE's
     // rounding on the way through the window's units).
-    const ScreenDpi dpi (144);
     struct Limit { const char* ask; juce::Point<int> expected; };
-    for (const auto& limit : { Limit { "3000x3000", { 1088, 979 } }, Limit { "10x10", { 502, 452 } } })
+    const Limit limits[] { { "3000x3000", { 1088, 979 } }, { "10x10", { 502, 452 } } };
+
+    for (const auto& format : WindowsPlugins::formats)
     {
-        SCOPED_TRACE (limit.ask);
-        const auto windows = editorShot ("windows-144-dpi-limit", { "--scale", "1.0", "--resize", limit.ask });
-        ASSERT_TRUE (windows.isValid());
-        EXPECT_NEAR (windows.getWidth(), limit.expected.x, 3);
-        EXPECT_NEAR (windows.getHeight(), limit.expected.y, 3);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (format.name) + ", " + c.name);
+            const ScreenDpi dpi (c.dpi);
+            const auto windows = editorShot (format, c.name, c.options);
+            ASSERT_TRUE (windows.isValid());
+            EXPECT_EQ (windows.getBounds(), atOneAndAHalf);
+            expectTheFirstPaintOf (windows, onLinux);
+        }
+
+        const ScreenDpi dpi (144);
+        for (const auto& limit : limits)
+        {
+            SCOPED_TRACE (juce::String (format.name) + ", asked for " + limit.ask);
+            const auto windows = editorShot (format, "windows-144-dpi-limit", { "--scale", "1.0", "--resize", limit.ask });
+            ASSERT_TRUE (windows.isValid());
+            EXPECT_NEAR (windows.getWidth(), limit.expected.x, 3);
+            EXPECT_NEAR (windows.getHeight(), limit.expected.y, 3);
+        }
     }
 }

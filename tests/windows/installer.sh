@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The Windows installer and uninstaller under Wine, run silently as scripts and deployment tools
 # run them, judged by their exit codes and by what they leave:
-# - an install puts the bundle and the renderer in place, registers the uninstaller with its
+# - an install puts the VST3 bundle, the CLAP and the renderer in place, registers the uninstaller with its
 #   Add/Remove Programs details and puts the renderer's folder on the PATH, so a new cmd finds
-#   krumb-render by its name; the renderer loads the installed plug-in and finds a user preset in
+#   krumb-render by its name; the renderer loads each installed plug-in and finds a user preset in
 #   the roaming application data folder;
-# - while a host holds the module loaded (krumb-hold-module.exe stands in for the DAW), an install
-#   and an uninstall both exit non-zero and change nothing, the uninstaller keeping itself and
-#   its Add/Remove Programs entry;
+# - while a host holds the VST3 module or the CLAP loaded (krumb-hold-module.exe stands in for
+#   the DAW), an install and an uninstall both exit non-zero and change nothing, the uninstaller
+#   keeping itself and its Add/Remove Programs entry;
 # - once the host lets go, an uninstall exits 0 and leaves nothing of the installation behind,
 #   PATH entry included, and the user's presets in place, all done by the time it exits: an
 #   install right after it keeps its uninstaller;
-# - a repair with fewer parts removes the parts left out, with their PATH entry and size;
+# - a repair with fewer parts removes the parts left out (the CLAP with its folder), with their
+#   PATH entry and size;
 # - Cancel on the "already installed" box exits 1, as any cancel does;
 # - uninstalling through its pages leaves nothing either.
 # Each step waits for what it needs (a window mapped and given the keyboard, a program ended),
@@ -28,6 +29,8 @@ drive_c="$WINEPREFIX/drive_c"
 vst3="$drive_c/Program Files/Common Files/VST3"
 vendor="$drive_c/Program Files/Quellbrook Labs"
 module="$vst3/Krumb.vst3/Contents/x86_64-win/Krumb.vst3"
+clap_folder="$drive_c/Program Files/Common Files/CLAP"
+clap="$clap_folder/Krumb.clap"
 install_folder='C:\Program Files\Quellbrook Labs\Krumb'
 uninstaller="$install_folder\\Uninstall.exe"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Krumb'
@@ -86,6 +89,7 @@ trap 'touch "$work/release"; rm -rf "$work"' EXIT
 check "a silent install exits 0" exits 0 "$setup" /S
 finish
 check "the module in Common Files\\VST3" test -s "$module"
+check "the CLAP in Common Files\\CLAP" test -s "$clap"
 check "the renderer in Program Files\\Quellbrook Labs\\Krumb" test -s "$vendor/Krumb/krumb-render.exe"
 check "the uninstaller" test -s "$vendor/Krumb/Uninstall.exe"
 check "the uninstaller registered with version $version" registered
@@ -99,11 +103,15 @@ check "a new cmd finds krumb-render by its name" found_by_name
 # A preset only the roaming folder holds, as the plug-in saves it there on Windows.
 printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<KrumbState presetName="Roaming Check">\r\n  <PARAM id="twist" value="0.9"/>\r\n</KrumbState>\r\n' \
     >"$presets/Roaming Check.xml"
-rendered() {
-    "$wine_run" "$install_folder\\krumb-render.exe" --demo 'C:\krumb-installer-test\demo.wav' --preset "Roaming Check" --quiet \
-        --plugin 'C:\Program Files\Common Files\VST3\Krumb.vst3' >/dev/null && test -s "$work/demo.wav"
+rendered() { # rendered PLUG-IN OUT: the demo through the plug-in, into the work folder
+    "$wine_run" "$install_folder\\krumb-render.exe" --demo "C:\\krumb-installer-test\\$2" --preset "Roaming Check" --quiet \
+        --plugin "$1" >/dev/null && test -s "$work/$2"
 }
-check "the installed renderer renders through the installed plug-in with a roaming preset" rendered
+check "the installed renderer renders through the installed VST3 with a roaming preset" \
+    rendered 'C:\Program Files\Common Files\VST3\Krumb.vst3' vst3.wav
+check "the installed renderer renders through the installed CLAP with a roaming preset" \
+    rendered 'C:\Program Files\Common Files\CLAP\Krumb.clap' clap.wav
+check "the installed CLAP renders what the installed VST3 renders" cmp -s "$work/vst3.wav" "$work/clap.wav"
 
 # A DAW holds the plug-in loaded: neither an install over it nor an uninstall may pretend.
 "$wine_run" "$holder" 'C:\Program Files\Common Files\VST3\Krumb.vst3\Contents\x86_64-win\Krumb.vst3' 'C:\krumb-installer-test\release' \
@@ -115,6 +123,7 @@ check "held: a silent install exits non-zero" exits nonzero "$setup" /S
 check "held: the module is the one there before" test "$(stat -c '%i %Y' "$module")" = "$before"
 check "held: a silent uninstall exits non-zero" exits nonzero "$uninstaller" /S
 check "held: the bundle stays" test -s "$module"
+check "held: the CLAP stays" test -s "$clap"
 check "held: the renderer stays" test -s "$vendor/Krumb/krumb-render.exe"
 check "held: the uninstaller stays" test -s "$vendor/Krumb/Uninstall.exe"
 check "held: the uninstaller stays registered" registered
@@ -122,12 +131,27 @@ check "held: the PATH entry stays" on_path
 touch "$work/release"
 check "the stand-in host lets go" ends_with 0 "$holder_process"
 
+# A DAW holds the CLAP loaded, and nothing else.
+rm -f "$work/release" "$work/holder.log"
+"$wine_run" "$holder" 'C:\Program Files\Common Files\CLAP\Krumb.clap' 'C:\krumb-installer-test\release' >"$work/holder.log" 2>&1 &
+holder_process=$!
+check "the stand-in host has loaded the CLAP" wait_until grep -q loaded "$work/holder.log"
+before=$(stat -c '%i %Y' "$clap")
+check "CLAP held: a silent install exits 2" exits 2 "$setup" /S
+check "CLAP held: the CLAP is the one there before" test "$(stat -c '%i %Y' "$clap")" = "$before"
+check "CLAP held: a silent uninstall exits 2" exits 2 "$uninstaller" /S
+check "CLAP held: the bundle stays" test -s "$module"
+check "CLAP held: the uninstaller stays registered" registered
+touch "$work/release"
+check "the stand-in host lets the CLAP go" ends_with 0 "$holder_process"
+
 check "released: a silent uninstall exits 0" exits 0 "$uninstaller" /S
 # Done when it exits: nothing is left for later (no waiting for Wine's processes here).
 check "no uninstaller left when it exits" test ! -e "$vendor/Krumb/Uninstall.exe"
 check "no vendor folder left when it exits" test ! -e "$vendor"
 finish
 check "no bundle left" test ! -e "$vst3/Krumb.vst3"
+check "no CLAP left, nor its folder" test ! -e "$clap_folder"
 check "no vendor folder left" test ! -e "$vendor"
 check "no uninstaller registration left" not registered
 check "no PATH entry left" not on_path
@@ -148,12 +172,15 @@ check "fewer parts: a silent repair with the plug-in alone exits 0" exits 0 "$se
 finish
 check "fewer parts: the module stays" test -s "$module"
 check "fewer parts: no renderer" test ! -e "$vendor/Krumb/krumb-render.exe"
+check "fewer parts: no CLAP, nor its folder" test ! -e "$clap_folder"
 check "fewer parts: no PATH entry" not on_path
 check "fewer parts: a smaller size" test $(($(registry_value "$key" EstimatedSize))) -lt "$full_size"
 check "fewer parts: the uninstaller stays" test -s "$vendor/Krumb/Uninstall.exe"
-check "fewer parts: the renderer comes back with its PATH entry" exits 0 "$setup" /S /COMPONENTS=renderer,path,plugin
+check "fewer parts: the renderer and the CLAP come back with the PATH entry" exits 0 "$setup" /S /COMPONENTS=renderer,path,clap,plugin
 finish
 check "fewer parts: the renderer is back" test -s "$vendor/Krumb/krumb-render.exe"
+check "fewer parts: the CLAP is back" test -s "$clap"
+check "fewer parts: the size is the whole one again" test $(($(registry_value "$key" EstimatedSize))) -eq "$full_size"
 check "fewer parts: the PATH entry is back" on_path
 
 # Uninstalled as a user does it: Uninstall on the first page (its window is that of the program
@@ -166,7 +193,7 @@ check "interactive: Uninstall takes the key" type_into "$pages" Return
 check "interactive: the uninstall is done" wait_until not registered
 check "interactive: Close ends the pages" type_until_gone "$pages" Return
 check "interactive: the uninstaller exits 0" ends_with 0 "$uninstall_process"
-check "interactive: nothing left when it exits" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3"
+check "interactive: nothing left when it exits" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3" -a ! -e "$clap_folder"
 
 # Cancel on the box saying this version is installed already.
 check "a silent install exits 0" exits 0 "$setup" /S
@@ -180,7 +207,7 @@ check "cancelled on the already-installed box: exit code 1" ends_with 1 "$setup_
 finish
 
 check "after all: a silent uninstall exits 0" exits 0 "$uninstaller" /S
-check "after all: nothing left" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3"
+check "after all: nothing left" test ! -e "$vendor" -a ! -e "$vst3/Krumb.vst3" -a ! -e "$clap_folder"
 rm -f "$presets/Roaming Check.xml"
 
 exit $((failures > 0))

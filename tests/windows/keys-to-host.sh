@@ -8,7 +8,7 @@
 # window paints once only, so the knob's turn cannot be seen: that the arrow key the knob uses
 # never reaches the host, while a key typed after it does, shows it stayed there. The window takes
 # the click and the keys in the order they were typed, so none waits for the one before.
-#   keys-to-host.sh WINE-RUN EDITOR-SHOT.EXE BUNDLE   (the bundle as a Linux path)
+#   keys-to-host.sh WINE-RUN EDITOR-SHOT.EXE PLUGIN   (Krumb.vst3 or Krumb.clap, as a Linux path)
 set -uo pipefail
 source "$(dirname "$0")/../support/desktop-waits.sh"
 wine_run=$1

@@ -1,5 +1,6 @@
 #include "host/BundleLoader.h"
 #include "host/PluginSearch.h"
+#include "hosting/ClapPluginInstance.h"
 
 namespace BundleLoader
 {
@@ -34,6 +35,17 @@ namespace BundleLoader
         if (! bundle.exists())
         {
             result.error = "no plug-in bundle at " + path;
+            return result;
+        }
+
+        if (bundle.hasFileExtension ("clap"))
+        {
+            auto loaded = ClapPluginInstance::load (bundle);
+            if (loaded.instance == nullptr)
+                result.error = "cannot create the plug-in in " + path + ": " + loaded.error;
+            else
+                loaded.instance->fillInPluginDescription (result.description);
+            result.instance = std::move (loaded.instance);
             return result;
         }
 

@@ -3,7 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // Loads a VST3 bundle the way a DAW does: JUCE's VST3 hosting opens the module, asks its
-// factory for the classes, then creates and connects the component and its controller.
+// factory for the classes, then creates and connects the component and its controller. A .clap
+// module is opened by the project's CLAP host (hosting/ClapPluginInstance) instead.
 namespace BundleLoader
 {
     struct Result

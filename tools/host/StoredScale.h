@@ -2,8 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The editor scale as a host project carries it: inside the host's state chunk, in the
-// plug-in's own chunk, as the "uiScale" attribute of its XML.
+// The editor scale as a host project carries it: in the plug-in's own chunk, as the "uiScale"
+// attribute of its XML; JUCE's VST3 host wraps that chunk in a state of its own, the project's
+// CLAP host hands it over as it is.
 namespace StoredScale
 {
     // Takes the chunk through the host interface, changes "uiScale" and hands the chunk back,
