@@ -30,15 +30,14 @@ namespace
         "usage: krumb-editor-cpu [--plugin PATH] [--scale S] [--seconds N] [--runs N] [--lv2 PATH]\n"
         "\n"
         "Loads the Krumb VST3 bundle (or a Krumb.clap, in the project's CLAP host) in a host process\n"
-        "and measures the process's CPU time over N\n"
-        "seconds (default 10): with the editor shown in a real window on the X display at scale S\n"
-        "(default 1.3), with the editor in a window the host has hidden (as a host hides a closed\n"
-        "plug-in window and keeps its editor), with an empty window of the same size and with no\n"
-        "window, each idle and with the demo loop playing through the plug-in in real time; also the\n"
-        "CPU time of the threads the plug-in brought into the process. Prints the medians of the runs\n"
-        "(default 3) in percent of one core. With --lv2, the same idle for that Krumb.lv2 bundle's\n"
-        "editor, hosted as LV2 hosts on Linux host it (idle calls 30 times a second, the UI scale\n"
-        "factor S).\n";
+        "and measures the process's CPU time over N seconds (default 10): with the editor shown in a\n"
+        "real window on the X display at scale S (default 1.3), with the editor in a window the host\n"
+        "has hidden (as a host hides a closed plug-in window and keeps its editor), with an empty\n"
+        "window of the same size and with no window, each idle and with the demo loop playing\n"
+        "through the plug-in in real time; also the CPU time of the threads the plug-in brought into\n"
+        "the process. Prints the medians of the runs (default 3) in percent of one core. With --lv2,\n"
+        "the same idle for that Krumb.lv2 bundle's editor, hosted as LV2 hosts on Linux host it\n"
+        "(idle calls 30 times a second, the UI scale factor S).\n";
 
     constexpr int blockSize = 512;
     constexpr int settleMs = 1500; // window mapped and painted, the mascot's first moves done
