@@ -43,12 +43,14 @@ install(CODE [[
         endif()
     endfunction()
 ]])
+# The strip of the architecture built for (a cross-build's own).
+install(CODE "set(krumb_strip \"${CMAKE_STRIP}\")")
 install(CODE [[
     if(CMAKE_INSTALL_DO_STRIP)
         set(prefix "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
         file(GLOB_RECURSE binaries "${prefix}/lib/vst3/*.so" "${prefix}/lib/lv2/*.so" "${prefix}/lib/clap/*.clap")
         foreach(binary IN LISTS binaries ITEMS "${prefix}/bin/krumb-render")
-            krumb_install_run(strip --remove-section=.comment --remove-section=.note --strip-unneeded "${binary}")
+            krumb_install_run(${krumb_strip} --remove-section=.comment --remove-section=.note --strip-unneeded "${binary}")
         endforeach()
     endif()
 ]])

@@ -2,7 +2,10 @@
 # Runs inside the portable build's Debian 11 root (scripts/build-portable.sh calls it through
 # scripts/in-root.sh): builds what the root's archive lacks, once, each step with its log in
 # LOGS.
-#   portable-deps.sh STATIC_PREFIX LOGS
+#   portable-deps.sh STATIC_PREFIX LOGS [TRIPLET]
+# TRIPLET (default: the root's own, x86_64-linux-gnu) names the architecture the static libraries
+# are for; aarch64-linux-gnu cross-compiles them with cmake/aarch64-linux-gnu.cmake against the
+# root's arm64 libraries.
 # - libpng and libjpeg-turbo from Debian 11's own source packages as static libraries compiled
 #   position-independent (Debian's libpng16.a and libjpeg.a are not, and cannot go into a shared
 #   object), installed in STATIC_PREFIX with the root's static zlib, FLAC, Ogg and Vorbis beside
@@ -15,17 +18,20 @@ shopt -s inherit_errexit
 root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=$1
 logs=$2
+triplet=${3:-x86_64-linux-gnu}
 sources=/usr/src/krumb-portable
 jobs=$(nproc)
 mkdir -p "$logs" "$sources"
 
 source "$root/scripts/build-settings.sh"
 
+cross=()
+[[ $triplet == x86_64-linux-gnu ]] || cross=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/$triplet.cmake")
 cmake_library() {
     local source=$1 tree=$2
     shift 2
     cmake -S "$source" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_POSITION_INDEPENDENT_CODE=ON -Wno-dev "$@"
+        -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DCMAKE_POSITION_INDEPENDENT_CODE=ON -Wno-dev ${cross[@]+"${cross[@]}"} "$@"
     cmake --build "$tree" -j"$jobs"
     cmake --install "$tree"
 }
@@ -38,18 +44,18 @@ if [[ ! -f $sources/.fetched ]]; then
 fi
 
 if [[ ! -f $prefix/.built ]]; then
-    rm -rf "$prefix" "$sources/build"
-    step "$logs/libpng.log" "Building libpng (static, position-independent)" cmake_library "$(echo "$sources"/libpng1.6-*/)" \
-        "$sources/build/libpng" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
-    step "$logs/libjpeg-turbo.log" "Building libjpeg-turbo (static, position-independent, with its SIMD code)" cmake_library \
-        "$(echo "$sources"/libjpeg-turbo-*/)" "$sources/build/libjpeg-turbo" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    rm -rf "$prefix" "$sources/build-$triplet"
+    step "$logs/libpng-$triplet.log" "Building libpng for $triplet (static, position-independent)" cmake_library "$(echo "$sources"/libpng1.6-*/)" \
+        "$sources/build-$triplet/libpng" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+    step "$logs/libjpeg-turbo-$triplet.log" "Building libjpeg-turbo for $triplet (static, position-independent, with its SIMD code)" cmake_library \
+        "$(echo "$sources"/libjpeg-turbo-*/)" "$sources/build-$triplet/libjpeg-turbo" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
         -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON
     # JUCE also includes jpegint.h, as Debian's -dev package installs it.
     cp "$(echo "$sources"/libjpeg-turbo-*/)jpegint.h" "$prefix/include/"
     # Debian's static zlib, FLAC, Ogg and Vorbis are position-independent: linked from here, they
     # are found before the shared libraries of the same names.
     for library in z FLAC ogg vorbis vorbisenc vorbisfile; do
-        ln -s "/usr/lib/x86_64-linux-gnu/lib$library.a" "$prefix/lib/"
+        ln -s "/usr/lib/$triplet/lib$library.a" "$prefix/lib/"
     done
     touch "$prefix/.built"
 fi

@@ -10,7 +10,8 @@
 #   bench       the benchmarks (hyperfine, a private X display)
 #   windows     the Windows cross-build: MinGW-w64, NSIS, Wine, GoogleTest's sources
 #   portable    the portable Linux build: debootstrap for its Debian 11 root, the release files'
-#               tools and their checks (xz, binutils' readelf and objdump, the package's tools)
+#               tools and their checks (xz, binutils' readelf and objdump, the package's tools),
+#               and qemu-user-static, which runs the arm64 release's programs
 #   scripts/setup.sh --deb-src   adds a deb-src entry for the machine's Debian archive, if none
 set -euo pipefail
 
@@ -60,16 +61,17 @@ for group in build "$@"; do
         build) ;;
         # The package's tests make and check the package too; Debian's LV2 tools list, read and
         # run the LV2 plug-in; suil with GTK 2 hosts its editor as Ardour 7 does (suil's
-        # pkg-config file asks for LV2's, lv2-dev); Qtractor's scanner lists the CLAP; xdotool
+        # pkg-config file asks for LV2's, lv2-dev); Qtractor's scanner lists the CLAP; Ardour
+        # (headless, through its Lua interpreter) bounces sessions with both plug-ins; xdotool
         # types into real windows and ImageMagick's import takes their screenshots; sox and
         # libsndfile's sndfile-info read the renderer's WAV files back.
-        test) packages+=(libgtest-dev libgmock-dev "${display[@]}" xdotool imagemagick lilv-utils lv2file serdi libsuil-dev lv2-dev libgtk2.0-dev qtractor groff-base dpkg-dev file lintian sox sndfile-programs) ;;
+        test) packages+=(libgtest-dev libgmock-dev "${display[@]}" xdotool imagemagick lilv-utils lv2file serdi libsuil-dev lv2-dev libgtk2.0-dev qtractor ardour groff-base dpkg-dev file lintian sox sndfile-programs) ;;
         sanitizers) packages+=(clang-14 libclang-rt-14-dev llvm-14) ;;
         # CPack's dependency computation (dpkg-shlibdeps, which needs file) and lintian.
         package) packages+=(dpkg-dev file lintian) ;;
         docs) packages+=(imagemagick sox gnuplot-nox "${display[@]}") ;;
         bench) packages+=(hyperfine "${display[@]}") ;;
-        portable) packages+=(debootstrap xz-utils binutils dpkg-dev file lintian) ;;
+        portable) packages+=(debootstrap xz-utils binutils dpkg-dev file lintian qemu-user-static) ;;
         # The installer's test answers its dialog boxes with xdotool on the display.
         windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev nsis wine wine64 libgtest-dev libgmock-dev "${display[@]}" xdotool) ;;
         *) echo "setup: unknown group '$group'" >&2; exit 2 ;;

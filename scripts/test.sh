@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs the whole test suite in passes: the Linux tests under CTest
 # (scripts/ctest.sh: every test with no display, then the desktop tests one at a time on a private
-# X display), the portable release's tests (scripts/build-portable.sh builds it in its Debian 11
-# root), the Windows build's tests under Wine (scripts/build-windows.sh), and the sanitizer and
-# fuzzing runs (scripts/sanitizers.sh). This is what CI runs.
+# X display), the portable release's tests (scripts/build-portable.sh builds it for x86-64 and
+# arm64 in its Debian 11 root; the arm64 one is checked under the emulator), the Windows build's
+# tests under Wine (scripts/build-windows.sh), and the sanitizer and fuzzing runs
+# (scripts/sanitizers.sh). This is what CI runs.
 #
 #   scripts/test.sh                    everything
 #   scripts/test.sh -R Preset          only the Linux CTest tests matching the filter (any ctest
@@ -50,8 +51,9 @@ linux_pass() {
 }
 
 portable_pass() {
-    echo "== The portable release, built in its Debian 11 root, and its tests"
+    echo "== The portable release for x86-64 and arm64, built in its Debian 11 root, and its tests"
     "$root/scripts/build-portable.sh"
+    "$root/scripts/build-portable.sh" --arch arm64
     run_tests "$root/scripts/ctest.sh" "$build" -L portable
 }
 

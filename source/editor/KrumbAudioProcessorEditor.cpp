@@ -45,6 +45,11 @@ KrumbAudioProcessorEditor::KrumbAudioProcessorEditor (KrumbAudioProcessor& p)
         part.knob.onResetMenu = [this, &knob = part.knob, id = juce::String (part.info.paramID)] { showKnobMenu (knob, id); };
     updateValueLabels();
 
+    // The first paint shows the current state (the lit pill, the mascot's resting glow), no time
+    // passed: a first tick that changed them after that paint would repaint their area alone, and
+    // JUCE's renderer does not give an area repainted on its own quite the pixels of a whole
+    // paint, so the picture would depend on which came first.
+    updateShownState (0);
     startTimerHz (busyHz);
 
     // Read before the size limits are applied: every resize writes the scale back.

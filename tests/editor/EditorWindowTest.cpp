@@ -77,18 +77,26 @@ TEST_F (EditorFixture, PaintingIsTheSameEveryTimeAndInEveryEditor)
     auto second = openEditor();
     const auto a = render (*first, "scale-1.0"), b = render (*first), c = render (*second);
 
+    // Before the timer's first tick the editor already shows what its ticks keep at rest.
+    KrumbEditorProbe probe (*first);
+    for (int tick = 0; tick < 5; ++tick)
+        probe.tick();
+    const auto d = render (*first);
+
     auto large = openEditor (1.3f);
     render (*large, "scale-1.3");
 
-    bool sameAB = true, sameAC = true;
+    bool sameAB = true, sameAC = true, sameAD = true;
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
         {
             sameAB = sameAB && a.getPixelAt (x, y) == b.getPixelAt (x, y);
             sameAC = sameAC && a.getPixelAt (x, y) == c.getPixelAt (x, y);
+            sameAD = sameAD && a.getPixelAt (x, y) == d.getPixelAt (x, y);
         }
     EXPECT_TRUE (sameAB);
     EXPECT_TRUE (sameAC);
+    EXPECT_TRUE (sameAD);
 
     // Background gradient: lighter at the top than at the bottom, away from panels and specks.
     EXPECT_GT (a.getPixelAt (3, 2).getBrightness(), a.getPixelAt (3, 499).getBrightness());
@@ -186,6 +194,7 @@ TEST_F (EditorFixture, OnPillClickFlipsBypassInOneGesture)
     KrumbEditorProbe probe (*editor);
     auto* bypass = processor.apvts.getParameter ("bypass");
     bypass->addListener (&counter);
+    ASSERT_TRUE (probe.onPill().getToggleState()); // lit from the first paint: the effect is on
 
     probe.onPill().triggerClick();
     runPostedCalls();
@@ -194,7 +203,7 @@ TEST_F (EditorFixture, OnPillClickFlipsBypassInOneGesture)
     EXPECT_EQ (real ("bypass"), 1.0f);
     EXPECT_EQ (counter.begins, 1);
     EXPECT_EQ (counter.ends, 1);
-    EXPECT_FALSE (probe.onPill().getToggleState()); // the click itself never flips the pill
+    EXPECT_TRUE (probe.onPill().getToggleState()); // the click itself never flips the pill
 }
 
 TEST_F (EditorFixture, ReadoutsShowPercentAndDecibels)

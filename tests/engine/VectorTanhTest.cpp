@@ -1,4 +1,5 @@
 #include "engine/VectorTanh.h"
+#include "support/TanhDigests.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -34,7 +35,8 @@ namespace
         return x;
     }
 
-    const vectortanh::Path allPaths[] { vectortanh::Path::sse2, vectortanh::Path::avx2, vectortanh::Path::avx512 };
+    using vectortanh::allPaths;
+    using namespace tanhdigests;
 
     // Bit patterns around every threshold of glibc's tanhf and of the expm1f it calls (for the
     // arguments +-2|x|), both signs, plus a dense stride through all 2^32 patterns.
@@ -106,83 +108,6 @@ namespace
 #endif
     }
 
-    // A 64-bit digest of a run of results: eight interleaved lanes, each mixed by an invertible
-    // step (xor, odd multiply, rotation), so one changed result always changes the digest.
-    class ResultDigest
-    {
-    public:
-        static constexpr size_t lanes = 8;
-
-        void add (const float* results, int count) // count: a multiple of lanes
-        {
-            for (int i = 0; i < count; i += (int) lanes)
-                for (size_t k = 0; k < lanes; ++k)
-                {
-                    const auto mixed = (lane[k] ^ bitsOf (results[(size_t) i + k])) * 0x9e3779b97f4a7c15u;
-                    lane[k] = mixed << 31 | mixed >> 33;
-                }
-        }
-
-        std::uint64_t value() const
-        {
-            std::uint64_t folded = 0xcbf29ce484222325u;
-            for (const auto l : lane)
-                folded = (folded ^ l) * 0x100000001b3u;
-            return folded;
-        }
-
-    private:
-        std::array<std::uint64_t, lanes> lane {};
-    };
-
-    // All 2^32 inputs in 256 slices of 2^24; a slice's number is its inputs' top eight bits.
-    constexpr int numSlices = 256;
-    constexpr std::uint64_t sliceSize = std::uint64_t { 1 } << 24;
-    constexpr int blockSize = 1 << 16;
-
-    using SliceDigests = std::array<std::uint64_t, numSlices>;
-
-    enum class Denormals { kept, flushed };
-    const char* nameOf (Denormals mode) { return mode == Denormals::kept ? "kept" : "flushed"; }
-
-    // Each slice's digest of a tanh (a function of a block of inputs) over every input, with
-    // denormals kept or flushed as on the audio thread. The slices are shared out among threads.
-    template <typename TanhBlock>
-    SliceDigests digestEveryInput (TanhBlock tanhBlock, Denormals mode)
-    {
-        SliceDigests digests {};
-        std::atomic<int> nextSlice { 0 };
-
-        const auto work = [&]
-        {
-            std::unique_ptr<juce::ScopedNoDenormals> flushed;
-            if (mode == Denormals::flushed)
-                flushed = std::make_unique<juce::ScopedNoDenormals>();
-
-            std::vector<float> in (blockSize), out (blockSize);
-            for (int slice; (slice = nextSlice.fetch_add (1)) < numSlices;)
-            {
-                ResultDigest digest;
-                for (std::uint64_t start = (std::uint64_t) slice * sliceSize; start < (std::uint64_t) (slice + 1) * sliceSize; start += blockSize)
-                {
-                    for (int i = 0; i < blockSize; ++i)
-                        in[(size_t) i] = floatOf ((std::uint32_t) (start + (std::uint64_t) i));
-                    tanhBlock (in.data(), out.data(), blockSize);
-                    digest.add (out.data(), blockSize);
-                }
-                digests[(size_t) slice] = digest.value();
-            }
-        };
-
-        std::vector<std::thread> threads;
-        for (unsigned t = 1; t < std::clamp (std::thread::hardware_concurrency(), 1u, 8u); ++t)
-            threads.emplace_back (work);
-        work();
-        for (auto& thread : threads)
-            thread.join();
-        return digests;
-    }
-
     // The recorded reference: glibc 2.36's tanhf, which the engine's tanh reproduces, as slice
     // digests with denormals kept and flushed. One line per slice: mode, slice number, digest.
     juce::File referenceFile() { return juce::File (KRUMB_TEST_FIXTURES).getChildFile ("tanh/glibc-2.36-tanhf-digests.txt"); }
@@ -214,12 +139,7 @@ namespace
 
         juce::String text;
         for (const auto mode : { Denormals::kept, Denormals::flushed })
-        {
-            const auto digests = digestEveryInput (cLibrary, mode);
-            for (int slice = 0; slice < numSlices; ++slice)
-                text << nameOf (mode) << " " << juce::String::toHexString (slice).paddedLeft ('0', 2) << " "
-                     << juce::String::toHexString ((juce::int64) digests[(size_t) slice]).paddedLeft ('0', 16) << "\n";
-        }
+            text << digestLines (mode, digestEveryInput (cLibrary, mode));
         referenceFile().getParentDirectory().createDirectory();
         EXPECT_TRUE (referenceFile().replaceWithText (text));
     }

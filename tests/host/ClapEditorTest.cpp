@@ -1,7 +1,6 @@
 #include "host/ClapTestSupport.h"
 #include "host/HostParameters.h"
 #include "desktop/EditorWindow.h"
-#include "desktop/ScreenGrab.h"
 #include "desktop/WindowSupport.h"
 #include "support/DesktopPatience.h"
 #include "support/EditorCheckPoints.h"
@@ -21,7 +20,7 @@ namespace
                 return;
             window = std::make_unique<EditorWindow> (*editor, juce::Point<int> { 40, 40 }, "Krumb CLAP");
             mapped = WindowSupport::runMessageLoopUntil ([this] { return WindowSupport::isMapped (*window); }, desktopPatienceMs);
-            // Painted: the editor's timer has lit the ON pill by then.
+            // Painted, and the editor's timer run many times.
             WindowSupport::runMessageLoop (1000);
         }
 
@@ -46,29 +45,19 @@ namespace
     }
 }
 
-// The editor from the CLAP, its first paint on the X display, is the VST3 editor's (both in the
-// same window, taken the same way); while it is open JUCE's descriptors and a timer are
-// registered with the host, and not one is left when it closes.
-TEST (ClapEditor, FirstPaintIsTheVst3EditorsAndNothingStaysRegistered)
+// While the CLAP's editor is open JUCE's descriptors and a timer are registered with the host,
+// and not one is left when it closes (its first paint is EditorWindowShot's).
+TEST (ClapEditor, NothingStaysRegisteredOnceTheEditorCloses)
 {
     KRUMB_NEEDS_DISPLAY();
     ASSERT_EQ (WindowSupport::problem(), juce::String());
 
-    const auto shoot = [] (juce::AudioPluginInstance& plugin, const juce::String& name)
-    {
-        ShownClapEditor shown (plugin);
-        EXPECT_TRUE (shown.mapped) << name;
-        if (! shown.mapped)
-            return juce::Image();
-        const auto png = juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile ("first-paint-" + name + ".png");
-        png.getParentDirectory().createDirectory();
-        EXPECT_EQ (ScreenGrab::savePng (shown.window->screenArea(), png), juce::String()) << name;
-        return juce::ImageFileFormat::loadFrom (png);
-    };
-
     auto clap = loadBuiltClap();
     ASSERT_NE (clap, nullptr);
-    const auto clapPicture = shoot (*clap, "clap");
+    {
+        ShownClapEditor shown (*clap);
+        EXPECT_TRUE (shown.mapped);
+    }
     auto& host = clap->getHost();
     EXPECT_EQ (host.getNumTimers(), 0) << "a timer stayed registered after the editor closed";
     EXPECT_TRUE (host.getDescriptors().empty()) << "a descriptor stayed registered after the editor closed";
@@ -76,28 +65,6 @@ TEST (ClapEditor, FirstPaintIsTheVst3EditorsAndNothingStaysRegistered)
     EXPECT_GE (host.getNumDescriptorsEverRegistered(), 2); // JUCE's message queue and its X connection
     for (const auto& violation : host.getThreadViolations())
         ADD_FAILURE() << violation;
-
-    auto vst3 = loadBuiltBundle();
-    ASSERT_NE (vst3, nullptr);
-    const auto vst3Picture = shoot (*vst3, "vst3");
-
-    ASSERT_TRUE (clapPicture.isValid() && vst3Picture.isValid());
-    ASSERT_EQ (clapPicture.getBounds(), juce::Rectangle<int> (558, 502));
-    ASSERT_EQ (vst3Picture.getBounds(), clapPicture.getBounds());
-    // Pixel for pixel, but for the antialiased edges of two cached pictures, the mascot and the
-    // lit ON pill, which JUCE's VST3 window and the client layer's window draw a few levels apart
-    // (30 pixels).
-    const juce::Rectangle<int> cachedPictures[] { { 28, 90, 502, 118 }, { 482, 68, 50, 20 } };
-    int differing = 0, differingElsewhere = 0;
-    for (int y = 0; y < clapPicture.getHeight(); ++y)
-        for (int x = 0; x < clapPicture.getWidth(); ++x)
-            if (clapPicture.getPixelAt (x, y) != vst3Picture.getPixelAt (x, y))
-            {
-                ++differing;
-                differingElsewhere += ! cachedPictures[0].contains (x, y) && ! cachedPictures[1].contains (x, y);
-            }
-    EXPECT_EQ (differingElsewhere, 0);
-    EXPECT_LE (differing, 30);
 }
 
 // A knob dragged with the pointer: the host hears the gesture begin, the new values and its end,

@@ -1,4 +1,5 @@
 #include "host/BundleTestSupport.h"
+#include "host/ClapTestSupport.h"
 #include "host/Lv2TestSupport.h"
 #include "support/ColourMatching.h"
 #include "support/EditorCheckPoints.h"
@@ -22,15 +23,16 @@ namespace
         juce::Image image;
     };
 
-    // krumb-editor-shot run on the built bundle as from a shell, with any further options (no
-    // scale: the one the plug-in holds); the picture stays in the build folder.
-    Shot takeShot (const juce::String& scale, const juce::StringArray& options = {}, const juce::String& name = "window")
+    // krumb-editor-shot run on a built plug-in (the VST3 unless told) as from a shell, with any
+    // further options (no scale: the one the plug-in holds); the picture stays in the build folder.
+    Shot takeShot (const juce::String& scale, const juce::StringArray& options = {}, const juce::String& name = "window",
+                   const juce::File& plugin = builtBundle())
     {
         const auto png = juce::File (KRUMB_TEST_IMAGE_DIR).getChildFile (name + "-scale-" + (scale.isEmpty() ? "held" : scale) + ".png");
         png.getParentDirectory().createDirectory();
         png.deleteFile();
 
-        juce::StringArray command { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--plugin", builtBundle().getFullPathName() };
+        juce::StringArray command { KRUMB_EDITOR_SHOT_PATH, png.getFullPathName(), "--plugin", plugin.getFullPathName() };
         if (scale.isNotEmpty())
             command.addArray ({ "--scale", scale });
         command.addArray (options);
@@ -75,6 +77,23 @@ namespace
     };
 
     const juce::Colour knobTrack { 0xff2c2838 };
+
+    // How many pixels of two pictures of one size differ at all, and the first of them.
+    struct Difference
+    {
+        int pixels = 0;
+        juce::Point<int> first;
+    };
+
+    Difference differenceBetween (const juce::Image& a, const juce::Image& b)
+    {
+        Difference difference;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y) && difference.pixels++ == 0)
+                    difference.first = { x, y };
+        return difference;
+    }
 
     // Pixels of the mascot's bounds (canvas (28, 90, 502, 118) at scale 1) in the pink of its left
     // glitch ghost, which is drawn only while the sound is busy: a magenta hue, clearly coloured.
@@ -135,6 +154,35 @@ TEST (EditorWindowShot, LooksAsDrawnAtScaleOneAndTheLargestScale)
 
         // The ON pill's lamp dot is lit: only the editor's timer turns the pill on.
         EXPECT_TRUE (coloursMatch (window.at (EditorCheckPoints::onLamp), Palette::orange));
+    }
+}
+
+// The editor's first paint through the CLAP, in the project's CLAP host, and through the LV2, as
+// suil hosts it, is the VST3 editor's in JUCE's VST3 host, pixel for pixel, at scale 1 and at the
+// largest, the scale set in each format's state as a host restores a session.
+TEST (EditorWindowShot, TheClapAndLv2EditorsFirstPaintIsTheVst3Editors)
+{
+    KRUMB_NEEDS_DISPLAY();
+
+    struct Format { const char* name; juce::StringArray options; juce::File plugin; };
+    const Format formats[] { { "clap", {}, builtClap() }, { "lv2", { "--lv2", builtLv2Bundle().getFullPathName() }, builtBundle() } };
+    for (const auto* scale : { "1.0", "1.3" })
+    {
+        const auto vst3 = takeShot (scale, {}, "first-paint-vst3");
+        ASSERT_TRUE (vst3.finished);
+        ASSERT_EQ (vst3.exitCode, 0) << vst3.messages;
+        ASSERT_TRUE (vst3.image.isValid());
+
+        for (const auto& format : formats)
+        {
+            SCOPED_TRACE (juce::String (format.name) + " at scale " + scale);
+            const auto shot = takeShot (scale, format.options, juce::String ("first-paint-") + format.name, format.plugin);
+            ASSERT_TRUE (shot.finished);
+            ASSERT_EQ (shot.exitCode, 0) << shot.messages;
+            ASSERT_EQ (shot.image.getBounds(), vst3.image.getBounds());
+            const auto difference = differenceBetween (shot.image, vst3.image);
+            EXPECT_EQ (difference.pixels, 0) << "the first at " << difference.first.toString();
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-// The portable tarball as a user of Debian 11 (glibc 2.31) meets it, in the root it was built in:
+// The portable tarball as a user of Debian 11 (glibc 2.31) meets it, in the root it is checked in:
 // unpacked and installed with its install.sh into an empty home, then the installed plug-ins
 // found by the renderer and by Debian 11's lv2file where a user's hosts find them.
 class PortableRelease : public ::testing::Test
@@ -17,7 +17,7 @@ protected:
         ASSERT_TRUE (home.createDirectory());
         const auto tarball = work.folder().getChildFile (portableTarball().getFileName());
         ASSERT_TRUE (portableTarball().copyFileTo (tarball));
-        const auto unpacked = work.run (R"(cd "$W" && tar -xJf "$1" && mv krumb-*-linux-x86_64 release)", { tarball.getFullPathName() });
+        const auto unpacked = work.run (R"(cd "$W" && tar -xJf "$1" && mv krumb-*-linux-)" KRUMB_PORTABLE_ARCH R"( release)", { tarball.getFullPathName() });
         ASSERT_EQ (unpacked.exitCode, 0) << unpacked.output;
     }
 
@@ -131,11 +131,12 @@ TEST_F (PortableRelease, Debian11sLv2fileSetsThePortsAndRendersTheInstalledLv2As
 TEST_F (PortableRelease, RefusesToReplaceOrRemoveWhatItDidNotInstallAndChangesNothing)
 {
     // A Krumb put in ~/.vst3 another way.
-    ASSERT_TRUE (home.getChildFile (".vst3/Krumb.vst3/Contents/x86_64-linux/Krumb.so").create());
+    const juce::String module = ".vst3/Krumb.vst3/Contents/" KRUMB_PORTABLE_ARCH "-linux/Krumb.so";
+    ASSERT_TRUE (home.getChildFile (module).create());
     auto before = homeNow();
     auto install = asUser (R"("$W/release/install.sh")");
     EXPECT_NE (install.exitCode, 0);
-    EXPECT_TRUE (install.output.contains (".vst3/Krumb.vst3/Contents/x86_64-linux/Krumb.so exists and was not installed by install.sh"))
+    EXPECT_TRUE (install.output.contains (module + " exists and was not installed by install.sh"))
         << install.output;
     EXPECT_TRUE (install.output.contains ("nothing was changed")) << install.output;
     EXPECT_EQ (homeNow(), before);

@@ -16,8 +16,8 @@ namespace
     }
 }
 
-juce::File portableTarball() { return releaseFile ("krumb-" KRUMB_VERSION "-linux-x86_64.tar.xz"); }
-juce::File portablePackage() { return releaseFile ("krumb_" KRUMB_VERSION "_amd64.deb"); }
+juce::File portableTarball() { return releaseFile ("krumb-" KRUMB_VERSION "-linux-" KRUMB_PORTABLE_ARCH ".tar.xz"); }
+juce::File portablePackage() { return releaseFile ("krumb_" KRUMB_VERSION "_" KRUMB_PORTABLE_DEB_ARCH ".deb"); }
 
 RootWorkFolder::RootWorkFolder() : work (juce::File::createTempFile ("portable"))
 {

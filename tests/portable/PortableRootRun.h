@@ -5,11 +5,14 @@
 
 #include <juce_core/juce_core.h>
 
-// The portable build's release files, and the Debian 11 root it was built in.
+// The portable build's release files for one architecture (KRUMB_PORTABLE_ARCH, the tarball's
+// and the VST3 bundle's name for it, and KRUMB_PORTABLE_DEB_ARCH, Debian's), and the Debian 11
+// root of that architecture they are checked in: for x86-64 the root they were built in, for
+// aarch64 an arm64 root, whose programs run under the emulator.
 juce::File portableTarball();
 juce::File portablePackage();
 
-// A temporary folder of this machine's, seen at the same path inside the Debian 11 root, where
+// A temporary folder of this machine's, seen at the same path inside that root, where
 // the tests' shell scripts run as root (scripts/in-root.sh): nothing they mount or start there
 // outlives the script.
 class RootWorkFolder

@@ -39,6 +39,11 @@ namespace
 
 namespace StoredScale
 {
+    juce::String setInChunk (juce::MemoryBlock& pluginChunk, double scale)
+    {
+        return setScaleIn (pluginChunk, scale);
+    }
+
     juce::String set (juce::AudioProcessor& plugin, double scale)
     {
         juce::MemoryBlock hostChunk;

@@ -10,4 +10,7 @@ namespace StoredScale
     // Takes the chunk through the host interface, changes "uiScale" and hands the chunk back,
     // so the next editor opens at that scale. Returns a one-line error, empty on success.
     juce::String set (juce::AudioProcessor& plugin, double scale);
+
+    // The same in the plug-in's own chunk, as a host keeps it (an LV2 state's property).
+    juce::String setInChunk (juce::MemoryBlock& pluginChunk, double scale);
 }

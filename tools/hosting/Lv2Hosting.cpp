@@ -54,6 +54,48 @@ namespace Lv2Hosting
         return uris.insert ({ uri, (LV2_URID) uris.size() + 1 }).first->second;
     }
 
+    const LV2_State_Interface* Plugin::stateInterface() const
+    {
+        if (handle == nullptr || descriptor->extension_data == nullptr)
+            return nullptr;
+        return static_cast<const LV2_State_Interface*> (descriptor->extension_data (LV2_STATE__interface));
+    }
+
+    std::optional<Plugin::State> Plugin::saveState()
+    {
+        const auto* interface = stateInterface();
+        if (interface == nullptr)
+            return {};
+
+        State state;
+        const auto store = [] (LV2_State_Handle self, uint32_t key, const void* value, size_t size, uint32_t type, uint32_t flags)
+        {
+            static_cast<State*> (self)->insert_or_assign (key, StateProperty { type, flags, juce::MemoryBlock (value, size) });
+            return LV2_STATE_SUCCESS;
+        };
+        if (interface->save (handle, store, &state, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, nullptr) != LV2_STATE_SUCCESS)
+            return {};
+        return state;
+    }
+
+    bool Plugin::restoreState (const State& state)
+    {
+        const auto* interface = stateInterface();
+        const auto retrieve = [] (LV2_State_Handle self, uint32_t key, size_t* size, uint32_t* type, uint32_t* flags) -> const void*
+        {
+            const auto& properties = *static_cast<const State*> (self);
+            const auto found = properties.find (key);
+            if (found == properties.end())
+                return nullptr;
+            *size = found->second.value.getSize();
+            *type = found->second.type;
+            *flags = found->second.flags;
+            return found->second.value.getData();
+        };
+        return interface != nullptr
+            && interface->restore (handle, retrieve, const_cast<State*> (&state), 0, nullptr) == LV2_STATE_SUCCESS;
+    }
+
     Editor::Editor (Plugin& p, int hz, float scale)
         : plugin (p), idleHz (hz), scaleFactor (scale)
     {

@@ -4,6 +4,7 @@
 
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
+#include <lv2/state/state.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
@@ -32,6 +33,18 @@ namespace Lv2Hosting
 
         LV2_URID map (const char* uri);
 
+        // The plug-in's state as its state interface saves and restores it, as a host keeps it
+        // between the two: each property's value and type by its key.
+        struct StateProperty
+        {
+            LV2_URID type;
+            uint32_t flags;
+            juce::MemoryBlock value;
+        };
+        using State = std::map<LV2_URID, StateProperty>;
+        std::optional<State> saveState();
+        bool restoreState (const State&);
+
         const juce::File bundle;
         void* const library;
         LV2_URID_Map uridMap { this, [] (LV2_URID_Map_Handle self, const char* uri) { return static_cast<Plugin*> (self)->map (uri); } };
@@ -39,6 +52,8 @@ namespace Lv2Hosting
         LV2_Handle handle = nullptr;
 
     private:
+        const LV2_State_Interface* stateInterface() const;
+
         std::map<std::string, LV2_URID> uris;
         const int32_t blockSize = 512;
         juce::String error;

@@ -88,12 +88,31 @@ namespace
         return error;
     }
 
+   #if JUCE_LINUX
+    // As a host restores a session before it opens the editor: the state saved, the scale set
+    // in the property that holds the plug-in's chunk, and the state restored.
+    juce::String setStoredScale (Lv2Hosting::Plugin& plugin, double scale)
+    {
+        auto state = plugin.saveState();
+        if (! state)
+            return "the LV2 plug-in saved no state";
+        for (auto& [key, property] : *state)
+            if (StoredScale::setInChunk (property.value, scale).isEmpty())
+                return plugin.restoreState (*state) ? juce::String() : "the LV2 plug-in refused its own state";
+        return "the LV2 plug-in's state holds no editor scale";
+    }
+   #endif
+
     juce::String takeLv2EditorShot (const ShotOptions& options)
     {
        #if JUCE_LINUX
         Lv2Hosting::Plugin plugin (*options.lv2Bundle);
         if (const auto error = plugin.getError(); error.isNotEmpty())
             return error;
+
+        if (options.scale)
+            if (const auto error = setStoredScale (plugin, *options.scale); error.isNotEmpty())
+                return error;
 
         Lv2Hosting::Editor editor (plugin, 30, (float) options.contentScale.value_or (1.0));
         if (const auto error = editor.getError(); error.isNotEmpty())

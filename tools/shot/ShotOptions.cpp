@@ -33,7 +33,8 @@ const char* const ShotOptions::usage =
     "                  installed Krumb.vst3, see krumb-render --version)\n"
     "  --lv2 PATH      open the editor of this Krumb.lv2 bundle instead, hosted as LV2 hosts on\n"
     "                  Linux host it (idle calls 30 times a second; --content-scale gives the\n"
-    "                  host's scale as the ui:scaleFactor option); not with --scale or --play\n"
+    "                  host's scale as the ui:scaleFactor option, --scale sets the scale in\n"
+    "                  the plug-in's LV2 state); not with --play\n"
     "  --keys-to FILE  write each key the host's window receives (one the editor passed on or\n"
     "                  that came to the host directly) to FILE as a line, as JUCE names it\n"
     "  --ports-to FILE with --lv2, write what the editor sends the host for its control ports to\n"
@@ -101,9 +102,9 @@ ShotOptions::Parsed ShotOptions::parse (const juce::StringArray& args)
     if (options.help || parsed.error.isNotEmpty())
         return parsed;
 
-    if (options.lv2Bundle && (options.scale || options.play))
+    if (options.lv2Bundle && options.play)
     {
-        parsed.error = "--lv2 opens the editor as it is: no --scale or --play";
+        parsed.error = "--lv2 plays no demo loop: no --play";
         return parsed;
     }
 
