@@ -30,21 +30,33 @@ namespace
         "usage: krumb-editor-cpu [--plugin PATH] [--scale S] [--seconds N] [--runs N] [--lv2 PATH]\n"
         "\n"
         "Loads the Krumb VST3 bundle (or a Krumb.clap, in the project's CLAP host) in a host process\n"
-        "and measures the process's CPU time over N\n"
-        "seconds (default 10): with the editor shown in a real window on the X display at scale S\n"
-        "(default 1.3), with an empty window of the same size and with no window, each idle and with\n"
-        "the demo loop playing through the plug-in in real time; also the CPU time of the threads\n"
-        "the plug-in brought into the process. Prints the medians of the runs (default 3) in\n"
-        "percent of one core. With --lv2, the same idle for that Krumb.lv2 bundle's editor, hosted as\n"
-        "LV2 hosts on Linux host it (idle calls 30 times a second, the UI scale factor S).\n";
+        "and measures the process's CPU time over N seconds (default 10): with the editor shown in a\n"
+        "real window on the X display at scale S (default 1.3), with the editor in a window the host\n"
+        "has hidden (as a host hides a closed plug-in window and keeps its editor), with an empty\n"
+        "window of the same size and with no window, each idle and with the demo loop playing\n"
+        "through the plug-in in real time; also the CPU time of the threads the plug-in brought into\n"
+        "the process. Prints the medians of the runs (default 3) in percent of one core. With --lv2,\n"
+        "the same idle for that Krumb.lv2 bundle's editor, hosted as LV2 hosts on Linux host it\n"
+        "(idle calls 30 times a second, the UI scale factor S).\n";
 
     constexpr int blockSize = 512;
     constexpr int settleMs = 1500; // window mapped and painted, the mascot's first moves done
     const juce::Point<int> windowPosition { 40, 40 };
 
-    // What the host shows during a measurement.
-    enum class Shown { nothing, emptyWindow, editor };
-    const char* const shownNames[] { "nothing", "empty-window", "editor" };
+    // What the host shows during a measurement; hiddenEditor: the editor made and shown, then its
+    // window hidden.
+    enum class Shown { nothing, emptyWindow, editor, hiddenEditor };
+    const char* const shownNames[] { "nothing", "empty-window", "editor", "hidden-editor" };
+    bool hasEditor (Shown shown) { return shown == Shown::editor || shown == Shown::hiddenEditor; }
+
+    // Shows the window's editor for a moment, then hides the window as a host does when the user
+    // closes a plug-in window it keeps the editor of.
+    void hideAfterShowing (juce::Component& window)
+    {
+        WindowSupport::runMessageLoop (settleMs);
+        window.setVisible (false);
+        WindowSupport::sendQueuedRequests();
+    }
 
     struct Options
     {
@@ -182,12 +194,14 @@ namespace
         // The empty window stands where the editor would, at the editor's size.
         juce::Component empty;
         empty.setSize (editor->getWidth(), editor->getHeight());
-        if (shown != Shown::editor)
+        if (! hasEditor (shown))
             editor.reset();
 
         std::unique_ptr<EditorWindow> window;
         if (shown != Shown::nothing)
             window = std::make_unique<EditorWindow> (editor != nullptr ? *editor : empty, windowPosition);
+        if (shown == Shown::hiddenEditor)
+            hideAfterShowing (*window);
 
         std::unique_ptr<DemoLoopPlayer> player;
         if (options.playing)
@@ -227,12 +241,14 @@ namespace
         using namespace EditorScale;
         empty.setSize (juce::roundToInt (windowWidth (1.0f) * options.scale), juce::roundToInt (windowHeight (1.0f) * options.scale));
         std::unique_ptr<Lv2Hosting::Editor> editor;
-        if (shown == Shown::editor)
+        if (hasEditor (shown))
             editor = std::make_unique<Lv2Hosting::Editor> (plugin, 30, (float) options.scale);
 
         std::unique_ptr<EditorWindow> window;
         if (shown != Shown::nothing)
             window = std::make_unique<EditorWindow> (editor != nullptr ? (juce::Component&) *editor : empty, windowPosition);
+        if (shown == Shown::hiddenEditor)
+            hideAfterShowing (*window);
 
         runAndPrint (options, pluginThreads);
         if (editor != nullptr && editor->getError().isNotEmpty())
@@ -292,7 +308,7 @@ namespace
         std::map<std::pair<bool, Shown>, std::vector<Load>> samples;
         for (int run = 0; run < options.runs; ++run)
             for (const bool playing : playingCases)
-                for (const auto shown : { Shown::nothing, Shown::emptyWindow, Shown::editor })
+                for (const auto shown : { Shown::nothing, Shown::emptyWindow, Shown::editor, Shown::hiddenEditor })
                 {
                     const auto load = measureInChild (options, shown, playing);
                     if (! load)
@@ -311,9 +327,9 @@ namespace
             return summarise (values).median;
         };
 
-        auto editorCost = [&median] (bool playing, Shown without)
+        auto editorCost = [&median] (bool playing, Shown without, Shown with = Shown::editor)
         {
-            return median (playing, Shown::editor, &Load::process) - median (playing, without, &Load::process);
+            return median (playing, with, &Load::process) - median (playing, without, &Load::process);
         };
 
         std::printf ("closed plug-in, loaded and prepared, idle:   %6.2f%%  (the threads it brought)\n",
@@ -322,26 +338,34 @@ namespace
                      editorCost (false, Shown::nothing));
         std::printf ("open editor, idle, the host's message thread: %5.2f%%  (with the window minus without)\n",
                      median (false, Shown::editor, &Load::messageThread) - median (false, Shown::nothing, &Load::messageThread));
+        std::printf ("hidden editor, idle:                         %6.2f%%  (process with the hidden window minus without)\n",
+                     editorCost (false, Shown::nothing, Shown::hiddenEditor));
+        std::printf ("hidden editor, idle, the host's message thread: %.2f%%\n",
+                     median (false, Shown::hiddenEditor, &Load::messageThread) - median (false, Shown::nothing, &Load::messageThread));
         if (! options.lv2Bundle)
             std::printf ("open editor, demo loop playing:              %6.2f%%\n", editorCost (true, Shown::nothing));
         std::printf ("\n");
 
-        std::printf ("%-18s %9s %9s %9s %9s | %9s %9s\n", "", "nothing", "plug-in", "empty", "editor",
-                     "editor-", "editor-");
-        std::printf ("%-18s %9s %9s %9s %9s | %9s %9s\n", "", "shown", "threads", "window", "window", "nothing", "empty");
+        std::printf ("%-18s %9s %9s %9s %9s %9s | %9s %9s %9s\n", "", "nothing", "plug-in", "empty", "editor", "hidden",
+                     "editor-", "editor-", "hidden-");
+        std::printf ("%-18s %9s %9s %9s %9s %9s | %9s %9s %9s\n", "", "shown", "threads", "window", "window", "editor",
+                     "nothing", "empty", "nothing");
         for (const bool playing : playingCases)
-            std::printf ("%-18s %8.2f%% %8.2f%% %8.2f%% %8.2f%% | %8.2f%% %8.2f%%\n",
+            std::printf ("%-18s %8.2f%% %8.2f%% %8.2f%% %8.2f%% %8.2f%% | %8.2f%% %8.2f%% %8.2f%%\n",
                          playing ? "demo loop playing" : "idle (no audio)",
                          median (playing, Shown::nothing, &Load::process),
                          median (playing, Shown::nothing, &Load::pluginThreads),
                          median (playing, Shown::emptyWindow, &Load::process),
                          median (playing, Shown::editor, &Load::process),
-                         editorCost (playing, Shown::nothing), editorCost (playing, Shown::emptyWindow));
+                         median (playing, Shown::hiddenEditor, &Load::process),
+                         editorCost (playing, Shown::nothing), editorCost (playing, Shown::emptyWindow),
+                         editorCost (playing, Shown::nothing, Shown::hiddenEditor));
 
         std::printf ("\n\"plug-in threads\": the threads that appeared in the process when the bundle was loaded and\n"
                      "prepared (the host's own timer thread was started before), with nothing shown.\n"
                      "editor-nothing: what showing the editor adds to the process; editor-empty: what it adds\n"
-                     "beyond the host's own empty window of the same size.\n");
+                     "beyond the host's own empty window of the same size; hidden-nothing: what the editor adds\n"
+                     "while the host keeps it in a hidden window.\n");
         return 0;
     }
 }

@@ -4,9 +4,9 @@
 # Sections: engine, staged, bit-exact, over-time, memory, host-memory, editor (in process,
 # krumb-bench), host-path (the bundle rendered by krumb-render, timed by hyperfine) and idle (what
 # the bundle costs a host process while nothing plays or with its editor open in a real window on a
-# private X display, krumb-editor-cpu: the VST3, then the LV2 at the UI scale factor 2 a host at
-# 200 % interface scale hands it, then the CLAP in the project's CLAP host); none given runs them
-# all.
+# private X display, or kept in a window the host has hidden, krumb-editor-cpu: the VST3, then the
+# LV2 at the UI scale factor 2 a host at 200 % interface scale hands it, then the CLAP in the
+# project's CLAP host); none given runs them all.
 # Figures are only meaningful on a quiet machine: the load average is printed first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

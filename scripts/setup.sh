@@ -63,8 +63,9 @@ for group in build "$@"; do
         # run the LV2 plug-in; suil with GTK 2 hosts its editor as Ardour 7 does (suil's
         # pkg-config file asks for LV2's, lv2-dev); Qtractor's scanner lists the CLAP; Ardour
         # (headless, through its Lua interpreter) bounces sessions with both plug-ins; xdotool
-        # types into real windows and ImageMagick's import takes their screenshots.
-        test) packages+=(libgtest-dev libgmock-dev "${display[@]}" xdotool imagemagick lilv-utils lv2file serdi libsuil-dev lv2-dev libgtk2.0-dev qtractor ardour groff-base dpkg-dev file lintian) ;;
+        # types into real windows and ImageMagick's import takes their screenshots; sox and
+        # libsndfile's sndfile-info read the renderer's WAV files back.
+        test) packages+=(libgtest-dev libgmock-dev "${display[@]}" xdotool imagemagick lilv-utils lv2file serdi libsuil-dev lv2-dev libgtk2.0-dev qtractor ardour groff-base dpkg-dev file lintian sox sndfile-programs) ;;
         sanitizers) packages+=(clang-14 libclang-rt-14-dev llvm-14) ;;
         # CPack's dependency computation (dpkg-shlibdeps, which needs file) and lintian.
         package) packages+=(dpkg-dev file lintian) ;;

@@ -112,6 +112,19 @@ void KrumbAudioProcessorEditor::timerCallback()
         startTimerHz (rate);
 }
 
+void KrumbAudioProcessorEditor::shownOnScreenChanged (bool shown)
+{
+    if (! shown)
+    {
+        stopTimer();
+        return;
+    }
+
+    unchangedTicks = 0;
+    updateShownState (1);
+    startTimerHz (busyHz);
+}
+
 bool KrumbAudioProcessorEditor::updateShownState (int ticks)
 {
     const bool active = processorRef.apvts.getRawParameterValue (ParameterIds::bypass)->load() < 0.5f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/KnobTable.h"
+#include "platform/ShownOnScreen.h"
 #include "ui/BypassPill.h"
 #include "ui/CachedPicture.h"
 #include "ui/FocusRing.h"
@@ -47,13 +48,16 @@ private:
     void setUpKeyboardAndScreenReaders();
 
     // The timer runs at busyHz while anything it keeps up to date changes, and at restingHz once
-    // nothing has for a second (restingHz keeps a host's or the audio's change within 100 ms).
+    // nothing has for a second (restingHz keeps a host's or the audio's change within 100 ms). It
+    // stops while the editor's window is hidden (a host keeps the editor of a closed window), and
+    // what changed meanwhile shows the moment the window is shown again.
     static constexpr int busyHz = 30;
     static constexpr int restingHz = 10;
     int unchangedTicks = 0; // up to busyHz, the count that means a second
     bool shownChangedSinceTick = false; // a readout or the preset bar changed between ticks
 
     void timerCallback() override;
+    void shownOnScreenChanged (bool shown);
 
     // Brings the on pill, the mascot and the preset bar up to date, as if `ticks` busy-rate ticks
     // had passed; returns whether anything shown changed (a readout's change included).
@@ -132,7 +136,8 @@ private:
     bool backgroundBeyondPicture = false; // the window is larger than the picture
     CachedPicture backdrop; // what paintBackdrop draws, at the current size
     std::unique_ptr<juce::ResizableCornerComponent> cornerResizer;
-    FocusRing focusRing; // last: it lets go of the controls before they go
+    FocusRing focusRing; // it lets go of the controls before they go
+    ShownOnScreen shownOnScreen { *this, [this] (bool shown) { shownOnScreenChanged (shown); } }; // last: no call once the editor goes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KrumbAudioProcessorEditor)
 };

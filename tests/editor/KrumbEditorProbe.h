@@ -11,6 +11,9 @@ struct KrumbEditorProbe
     void timerFires() { editor.timerCallback(); }
     int timerInterval() const { return editor.getTimerInterval(); }
     void stopTimer() { editor.stopTimer(); }
+    void startTimer() { editor.startTimerHz (KrumbAudioProcessorEditor::busyHz); }
+    bool timerRuns() const { return editor.isTimerRunning(); }
+    bool shownOnScreen() const { return editor.shownOnScreen.isShown(); }
     void paintBackdrop (juce::Graphics& g) { editor.paintBackdrop (g); }
     void stepPreset (int delta) { editor.stepPreset (delta); }
     void rebuildPresetList() { editor.rebuildPresetList(); }
@@ -31,6 +34,7 @@ struct KrumbEditorProbe
     OnPill& onPill() { return editor.onPill; }
     BypassPill& bypassPill() { return editor.bypassPill; }
     float& smoothedActivity() { return editor.smoothedActivity; }
+    int& blinkCounter() { return editor.blinkCounter; } // each tick adds one (three at the resting rate)
     juce::Random& mascotRandom() { return editor.mascotRandom; }
     juce::Array<juce::File>& presetFiles() { return editor.presetFiles; }
     juce::Component* cornerResizer() { return editor.cornerResizer.get(); }

@@ -17,18 +17,19 @@ protected:
         KRUMB_NEEDS_WINDOWS();
         editor = openEditor();
         probe = std::make_unique<KrumbEditorProbe> (*editor);
-        probe->stopTimer();
         window = std::make_unique<EditorWindow> (*editor, juce::Point<int> { 40, 40 });
 
-        // The window manager maps the window and hands it the keyboard; wait for both.
+        // The window manager maps the window and hands it the keyboard; wait for both, and for the
+        // editor to see itself shown (which starts its timer).
         ASSERT_TRUE (WindowSupport::runMessageLoopUntil ([this]
         {
-            if (windowHasKeyboard())
+            if (windowHasKeyboard() && probe->shownOnScreen())
                 return true;
             if (window->isShowing())
                 window->toFront (true);
             return false;
         }, desktopPatienceMs)) << "the editor's window never got the keyboard";
+        probe->stopTimer();
         runPostedCalls();
     }
 

@@ -1,6 +1,10 @@
 #include "host/RenderTestSupport.h"
+#include "support/CommandRun.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cstring>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -109,6 +113,101 @@ namespace
         writeWavByHand (file, 1, 32, (int) samples.size(), data.getMemoryBlock());
     }
 
+    juce::uint32 littleEndian (const juce::MemoryBlock& bytes, size_t at, int size)
+    {
+        juce::uint32 value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | (juce::uint8) bytes[at + (size_t) i];
+        return value;
+    }
+
+    // A RIFF WAVE file's chunks, taken from its bytes.
+    struct WavChunks
+    {
+        juce::uint32 riffSize = 0;
+        size_t fileSize = 0;
+        juce::StringArray ids; // in the file's order
+        std::map<juce::String, juce::MemoryBlock> contents;
+    };
+
+    WavChunks chunksOf (const juce::File& file)
+    {
+        WavChunks wav;
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        wav.fileSize = bytes.getSize();
+        if (bytes.getSize() < 12 || std::memcmp (bytes.begin(), "RIFF", 4) != 0 || std::memcmp (bytes.begin() + 8, "WAVE", 4) != 0)
+        {
+            ADD_FAILURE() << file.getFullPathName() << " is not a RIFF WAVE file";
+            return wav;
+        }
+
+        wav.riffSize = littleEndian (bytes, 4, 4);
+        for (size_t at = 12; at + 8 <= bytes.getSize();)
+        {
+            const juce::String id (bytes.begin() + at, 4);
+            const auto size = littleEndian (bytes, at + 4, 4);
+            if (at + 8 + size > bytes.getSize())
+            {
+                ADD_FAILURE() << id << " chunk of " << size << " bytes runs past the end of " << file.getFullPathName();
+                break;
+            }
+            wav.ids.add (id);
+            wav.contents[id] = juce::MemoryBlock (bytes.begin() + at + 8, size);
+            at += 8 + size + (size & 1);
+        }
+        return wav;
+    }
+
+    // Interleaved little-endian floats, as a float file or a raw float stream holds them.
+    std::vector<float> floatsOf (const juce::MemoryBlock& bytes)
+    {
+        std::vector<float> samples (bytes.getSize() / 4);
+        for (size_t i = 0; i < samples.size(); ++i)
+        {
+            const auto bits = littleEndian (bytes, i * 4, 4);
+            std::memcpy (&samples[i], &bits, 4);
+        }
+        return samples;
+    }
+
+    std::vector<float> interleaved (const juce::AudioBuffer<float>& audio)
+    {
+        std::vector<float> samples;
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+                samples.push_back (audio.getSample (channel, i));
+        return samples;
+    }
+
+    float largestDifference (const std::vector<float>& a, const std::vector<float>& b)
+    {
+        float largest = 0.0f;
+        for (size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+            largest = std::max (largest, std::abs (a[i] - b[i]));
+        return largest;
+    }
+
+    // The value of a "Name : value" line of a tool's report.
+    juce::String reported (const juce::String& report, const juce::String& name)
+    {
+        for (const auto& line : juce::StringArray::fromLines (report))
+            if (line.startsWith (name) && line.fromFirstOccurrenceOf (name, false, false).trimStart().startsWithChar (':'))
+                return line.fromFirstOccurrenceOf (":", false, false).trim();
+        return {};
+    }
+
+    // A reader's lines about problems: sox starts them with "sox " (WARN, FAIL), sndfile-info
+    // with asterisks or "Error".
+    juce::StringArray complaints (const juce::String& report)
+    {
+        juce::StringArray found;
+        for (const auto& line : juce::StringArray::fromLines (report))
+            if (line.startsWith ("sox ") || line.startsWithChar ('*') || line.containsIgnoreCase ("error"))
+                found.add (line);
+        return found;
+    }
+
     // The largest difference between two integer files in steps of 2^(32 - bits).
     juce::int64 largestStepDifference (const Integers& a, const Integers& b)
     {
@@ -190,6 +289,96 @@ TEST_F (RenderFiles, FormatAndBitDepthCanBeChosen)
         EXPECT_LE (largestDifference (output.audio, expected), 1.0f / (float) (1 << (std::min (c.bits, 24) - 1))) << c.output; // one step
 
         file (c.output).deleteFile();
+    }
+}
+
+// What a WAV reader finds in the renderer's files, taken from their bytes: PCM integers in a
+// 16-byte "fmt " chunk, float samples in an 18-byte one (cbSize 0) with a "fact" chunk holding
+// the frame count, as the WAVE convention asks of a format other than PCM. sox and libsndfile
+// read every one without a complaint; float samples come back from libsndfile and from the
+// renderer itself bit for bit, and from sox within one of the 2^-24 steps it rounds float
+// output to.
+TEST_F (RenderFiles, WavFilesAreWhatReadersExpect)
+{
+    struct Case { const char* bits; int formatTag, bitsPerSample, formatSize; };
+    const Case cases[] { { "16", 1, 16, 16 }, { "24", 1, 24, 16 }, { "32", 1, 32, 16 }, { "float", 3, 32, 18 } };
+    constexpr int frames = 4800, channels = 2;
+
+    const auto input = writeFloatInput ("in.wav", frames);
+    // Below full scale: sndfile-convert scales float files whose peak reaches 1 down to it.
+    const auto rendered = expectedRender (input, 48000.0, { { "gain", -6.0f } }, 0);
+    ASSERT_LT (rendered.getMagnitude (0, rendered.getNumSamples()), 1.0f);
+    const auto expected = interleaved (rendered);
+
+    for (const auto& c : cases)
+    {
+        const auto out = file (juce::String ("out-") + c.bits + ".wav");
+        const auto result = run ({ path ("in.wav"), out.getFullPathName(), "--tail", "0", "--set", "gain=-6", "--bits", c.bits });
+        ASSERT_EQ (result.code, 0) << c.bits << ": " << result.err;
+
+        const auto wav = chunksOf (out);
+        EXPECT_EQ (wav.riffSize, wav.fileSize - 8) << c.bits;
+        ASSERT_TRUE (wav.ids.contains ("fmt ") && wav.ids.contains ("data")) << c.bits << ": " << wav.ids.joinIntoString (", ");
+        EXPECT_LT (wav.ids.indexOf ("fmt "), wav.ids.indexOf ("data")) << c.bits;
+
+        const auto& format = wav.contents.at ("fmt ");
+        const auto blockAlign = (juce::uint32) (channels * c.bitsPerSample / 8);
+        ASSERT_EQ ((int) format.getSize(), c.formatSize) << c.bits;
+        EXPECT_EQ (littleEndian (format, 0, 2), (juce::uint32) c.formatTag) << c.bits;
+        EXPECT_EQ (littleEndian (format, 2, 2), (juce::uint32) channels) << c.bits;
+        EXPECT_EQ (littleEndian (format, 4, 4), 48000u) << c.bits;
+        EXPECT_EQ (littleEndian (format, 8, 4), 48000u * blockAlign) << c.bits;
+        EXPECT_EQ (littleEndian (format, 12, 2), blockAlign) << c.bits;
+        EXPECT_EQ (littleEndian (format, 14, 2), (juce::uint32) c.bitsPerSample) << c.bits;
+        EXPECT_EQ (wav.contents.at ("data").getSize(), frames * blockAlign) << c.bits;
+
+        const bool isFloat = c.formatTag == 3;
+        EXPECT_EQ (wav.ids.contains ("fact"), isFloat) << c.bits;
+        if (isFloat)
+        {
+            EXPECT_EQ (littleEndian (format, 16, 2), 0u); // cbSize
+            ASSERT_EQ (wav.contents.at ("fact").getSize(), 4u);
+            EXPECT_EQ (littleEndian (wav.contents.at ("fact"), 0, 4), (juce::uint32) frames);
+            EXPECT_LT (wav.ids.indexOf ("fact"), wav.ids.indexOf ("data"));
+        }
+
+        const auto sox = runCommand ({ "sox", out.getFullPathName(), "-n", "stat" });
+        EXPECT_EQ (sox.exitCode, 0) << c.bits << ": " << sox.output;
+        EXPECT_EQ (complaints (sox.output), juce::StringArray()) << c.bits;
+        EXPECT_EQ (reported (sox.output, "Samples read"), juce::String (frames * channels)) << c.bits << ": " << sox.output;
+
+        const auto libsndfile = runCommand ({ "sndfile-info", out.getFullPathName() });
+        EXPECT_EQ (libsndfile.exitCode, 0) << c.bits << ": " << libsndfile.output;
+        EXPECT_EQ (complaints (libsndfile.output), juce::StringArray()) << c.bits << ": " << libsndfile.output;
+        EXPECT_EQ (reported (libsndfile.output, "Frames"), juce::String (frames)) << c.bits << ": " << libsndfile.output;
+
+        if (! isFloat)
+            continue;
+
+        const auto samples = floatsOf (wav.contents.at ("data"));
+        ASSERT_EQ (samples.size(), expected.size());
+        EXPECT_EQ (largestDifference (samples, expected), 0.0f);
+
+        const auto raw = file ("libsndfile.raw");
+        const auto converted = runCommand ({ "sndfile-convert", "-float32", "-endian=little", out.getFullPathName(), raw.getFullPathName() });
+        ASSERT_EQ (converted.exitCode, 0) << converted.output;
+        juce::MemoryBlock libsndfileSamples;
+        raw.loadFileAsData (libsndfileSamples);
+        EXPECT_TRUE (libsndfileSamples == wav.contents.at ("data"));
+
+        const auto soxRaw = file ("sox.raw");
+        const auto soxConverted = runCommand ({ "sox", out.getFullPathName(), "-t", "raw", "-e", "floating-point", "-b", "32", "-L", soxRaw.getFullPathName() });
+        EXPECT_EQ (soxConverted.exitCode, 0) << soxConverted.output;
+        EXPECT_EQ (complaints (soxConverted.output), juce::StringArray());
+        juce::MemoryBlock soxSamples;
+        soxRaw.loadFileAsData (soxSamples);
+        ASSERT_EQ (soxSamples.getSize(), wav.contents.at ("data").getSize());
+        EXPECT_LE (largestDifference (floatsOf (soxSamples), samples), std::ldexp (1.0f, -24));
+
+        const auto again = file ("again.wav");
+        const auto passed = run ({ out.getFullPathName(), again.getFullPathName(), "--tail", "0", "--passthrough" });
+        ASSERT_EQ (passed.code, 0) << passed.err;
+        EXPECT_TRUE (chunksOf (again).contents["data"] == wav.contents.at ("data"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "host/PendingOutput.h"
 #include "host/ProgressBar.h"
+#include "host/WavHeader.h"
 #include "host/WriteProblem.h"
 #include "process/TemporaryHome.h"
 
@@ -92,4 +93,44 @@ TEST (WindowsNames, RefusedWithTheReason)
     };
     for (const auto& c : cases)
         EXPECT_EQ (whyWindowsRefusesName (c.path), c.reason) << c.path;
+}
+
+// A render of 4 GiB or more is RF64, whose header JUCE writes as WAVE_FORMAT_EXTENSIBLE with the
+// IEEE float sub-format for every 32-bit file: a float file keeps it, an integer file gets the
+// PCM sub-format (GUID 00000001-0000-0010-8000-00aa00389b71 in place of 00000003-...).
+TEST (WavHeader, AnRf64FileKeepsItsExtensibleFormat)
+{
+    TemporaryHome home;
+    const auto file = home.folder().getChildFile ("long.wav");
+
+    juce::MemoryOutputStream rf64;
+    rf64.write ("RF64", 4);
+    rf64.writeInt (-1);
+    rf64.write ("WAVEds64", 8);
+    rf64.writeInt (28);
+    rf64.writeRepeatedByte (0, 28);
+    rf64.write ("fmt ", 4);
+    rf64.writeInt (40);
+    const juce::uint8 format[] { 0xfe, 0xff, 2, 0, 0x80, 0xbb, 0, 0, 0, 0xdc, 5, 0, 8, 0, 32, 0, // extensible, stereo, 48 kHz, 32 bits
+                                 22, 0, 32, 0, 0, 0, 0, 0,                                        // cbSize, valid bits, no channel mask
+                                 3, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 }; // KSDATAFORMAT_SUBTYPE_IEEE_FLOAT
+    rf64.write (format, sizeof (format));
+    rf64.write ("data", 4);
+    rf64.writeInt (-1);
+    rf64.writeRepeatedByte (0, 64);
+    const juce::MemoryBlock written (rf64.getData(), rf64.getDataSize());
+    const auto subFormat = (size_t) (12 + 8 + 28 + 8 + 24);
+
+    ASSERT_TRUE (file.replaceWithData (written.getData(), written.getSize()));
+    EXPECT_TRUE (WavHeader::completeFloat (file));
+    juce::MemoryBlock floatFile;
+    file.loadFileAsData (floatFile);
+    EXPECT_TRUE (floatFile == written);
+
+    EXPECT_TRUE (WavHeader::markAsInteger (file));
+    juce::MemoryBlock integerFile;
+    file.loadFileAsData (integerFile);
+    auto expected = written;
+    expected[subFormat] = 1;
+    EXPECT_TRUE (integerFile == expected);
 }

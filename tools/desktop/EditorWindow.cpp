@@ -1,4 +1,5 @@
 #include "desktop/EditorWindow.h"
+#include "desktop/WindowSupport.h"
 
 EditorWindow::EditorWindow (juce::Component& e, juce::Point<int> topLeft, const juce::String& title, bool keepOnTop)
     : juce::Component (title), editor (e)
@@ -49,9 +50,5 @@ void EditorWindow::resized()
 
 juce::Rectangle<int> EditorWindow::screenArea() const
 {
-    auto* peer = getPeer();
-    if (peer == nullptr || ! isShowing())
-        return {};
-
-    return (peer->getBounds().toDouble() * peer->getPlatformScaleFactor()).getSmallestIntegerContainer();
+    return isShowing() ? WindowSupport::areaOnScreen (*this) : juce::Rectangle<int>();
 }

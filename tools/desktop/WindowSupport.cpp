@@ -1,10 +1,10 @@
+#if defined(__linux__)
+ #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1 // the framework's own connection, for sendQueuedRequests
+#endif
+
 #include "desktop/WindowSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#if JUCE_LINUX
- #include <X11/Xlib.h>
-#endif
 
 namespace juce
 {
@@ -79,6 +79,26 @@ namespace WindowSupport
        #endif
     }
 
+    juce::Rectangle<int> areaOnScreen (const juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+        if (peer == nullptr || ! isMapped (window))
+            return {};
+
+       #if JUCE_LINUX
+        const OwnConnection connection;
+        XWindowAttributes attributes;
+        ::Window child = 0;
+        int x = 0, y = 0;
+        if (connection.display == nullptr || XGetWindowAttributes (connection.display, windowOf (*peer), &attributes) == 0
+            || ! XTranslateCoordinates (connection.display, windowOf (*peer), attributes.root, 0, 0, &x, &y, &child))
+            return {};
+        return { x, y, attributes.width, attributes.height };
+       #else
+        return (peer->getBounds().toDouble() * peer->getPlatformScaleFactor()).getSmallestIntegerContainer();
+       #endif
+    }
+
     bool resizeThroughWindowManager (juce::Component& window, int width, int height)
     {
        #if JUCE_LINUX
@@ -100,6 +120,17 @@ namespace WindowSupport
        #else
         juce::ignoreUnused (window, width, height);
         return false;
+       #endif
+    }
+
+    void sendQueuedRequests()
+    {
+       #if JUCE_LINUX
+        if (auto* system = juce::XWindowSystem::getInstanceWithoutCreating())
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            XFlush (system->getDisplay());
+        }
        #endif
     }
 

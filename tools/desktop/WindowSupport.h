@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 namespace juce
 {
@@ -21,10 +22,19 @@ namespace WindowSupport
     // in its own time. Elsewhere, whether the component has a window.
     bool isMapped (const juce::Component& window);
 
+    // Where the X server shows the window, in physical pixels; empty while it is not mapped. After
+    // the window manager has unmapped and mapped a window again, JUCE's own idea of its position
+    // can be its position in the window manager's frame. Elsewhere, where the window says it is.
+    juce::Rectangle<int> areaOnScreen (const juce::Component& window);
+
     // Asks the window manager, as another program on the display would, to resize the window
     // (width x height in the window's units), and runs the message loop until the window has that
     // size, at most five seconds. Returns whether it got it. Linux only.
     bool resizeThroughWindowManager (juce::Component& window, int width, int height);
+
+    // Hands the framework's queued X requests (a window mapped or unmapped) to the X server now:
+    // JUCE sends them with its next paint or X event, which a still window may not have for long.
+    void sendQueuedRequests();
 
     // Runs the message loop, which also drives the plug-ins' own events, for a while.
     // Call it on the message thread.

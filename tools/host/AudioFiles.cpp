@@ -1,8 +1,8 @@
 #include "host/AudioFiles.h"
 #include "host/FlacFrameCount.h"
+#include "host/WavHeader.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -36,33 +36,6 @@ namespace
         std::unique_ptr<juce::FileInputStream> stream;
     };
 
-    // The first bytes of a file, where a WAV file keeps its header chunks.
-    juce::MemoryBlock headerOf (const juce::File& file)
-    {
-        juce::MemoryBlock header;
-        juce::FileInputStream in (file);
-        if (in.openedOk())
-            in.readIntoMemoryBlock (header, 4096);
-        return header;
-    }
-
-    // Where the "fmt " chunk's contents start in a RIFF WAVE header; nothing if it has none.
-    std::optional<size_t> wavFormatChunk (const juce::MemoryBlock& header)
-    {
-        const auto* bytes = static_cast<const char*> (header.getData());
-        if (header.getSize() < 12 || std::memcmp (bytes, "RIFF", 4) != 0 || std::memcmp (bytes + 8, "WAVE", 4) != 0)
-            return std::nullopt;
-
-        for (size_t offset = 12; offset + 24 <= header.getSize();)
-        {
-            if (std::memcmp (bytes + offset, "fmt ", 4) == 0)
-                return offset + 8;
-            const auto size = juce::ByteOrder::littleEndianInt (bytes + offset + 4);
-            offset += 8 + size + (size & 1);
-        }
-        return std::nullopt;
-    }
-
     juce::String tooDeep (int bits)
     {
         return " holds " + juce::String (bits) + "-bit samples, which JUCE's readers cannot convert; save it as 32-bit float or 24-bit";
@@ -71,28 +44,13 @@ namespace
     // Why JUCE 7.0.5's readers refuse a file that is WAV all the same, if that is the reason.
     juce::String unreadableWavReason (const juce::File& file)
     {
-        const auto header = headerOf (file);
-        const auto format = wavFormatChunk (header);
+        const auto header = WavHeader::read (file);
+        const auto format = WavHeader::find (header, "fmt ", 16);
         if (! format)
             return {};
 
-        const auto bits = juce::ByteOrder::littleEndianShort (static_cast<const char*> (header.getData()) + *format + 14);
+        const auto bits = juce::ByteOrder::littleEndianShort (static_cast<const char*> (header.getData()) + format->contents() + 14);
         return bits > 32 ? tooDeep (bits) : juce::String();
-    }
-
-    // JUCE 7.0.5's WAV writer marks every 32-bit file as float data; the integers handed to its
-    // write() are stored unchanged, so only the format tag of the "fmt " chunk needs correcting.
-    bool markWavAsInteger (const juce::File& file)
-    {
-        const auto format = wavFormatChunk (headerOf (file));
-        if (! format)
-            return false;
-
-        juce::FileOutputStream out (file);
-        out.setPosition ((juce::int64) *format);
-        out.writeShort (1); // WAVE_FORMAT_PCM
-        out.flush();
-        return out.getStatus().wasOk();
     }
 
     // WAV and AIFF readers read a frame straight from its place in the file: reading the last
@@ -287,5 +245,7 @@ bool SampleWriter::finish()
 
     writer.reset(); // completes the file's header
 
-    return ! (isWav && samples.bits == 32 && ! samples.isFloat) || markWavAsInteger (file);
+    if (! isWav || samples.bits != 32)
+        return true;
+    return samples.isFloat ? WavHeader::completeFloat (file) : WavHeader::markAsInteger (file);
 }
