@@ -197,6 +197,14 @@ void ClapGui::onTimer (clap_id id)
         messageLoop.dispatchPending();
 }
 
+bool ClapGui::setVisible (bool shouldBeVisible)
+{
+    if (editor == nullptr)
+        return false;
+    editor->setVisible (shouldBeVisible);
+    return true;
+}
+
 void ClapGui::onDescriptor (int fd)
 {
     if (std::find (descriptors.begin(), descriptors.end(), fd) != descriptors.end())
@@ -231,8 +239,8 @@ const clap_plugin_gui_t ClapExtensions::gui {
     [] (const clap_plugin_t* p, const clap_window_t* window) { return onMainThread (p) && window != nullptr && guiOf (p).setParent (*window); },
     [] (const clap_plugin_t*, const clap_window_t*) { return false; },
     [] (const clap_plugin_t*, const char*) {},
-    [] (const clap_plugin_t* p) { return onMainThread (p); },
-    [] (const clap_plugin_t* p) { return onMainThread (p); },
+    [] (const clap_plugin_t* p) { return onMainThread (p) && guiOf (p).setVisible (true); },
+    [] (const clap_plugin_t* p) { return onMainThread (p) && guiOf (p).setVisible (false); },
 };
 
 const clap_plugin_timer_support_t ClapExtensions::timerSupport {

@@ -30,6 +30,7 @@ public:
     bool adjustSize (uint32_t& width, uint32_t& height) const;
     bool setSize (uint32_t width, uint32_t height);
     bool setParent (const clap_window_t&);
+    bool setVisible (bool shouldBeVisible); // the host's show and hide
 
     void onTimer (clap_id);
     void onDescriptor (int fd);

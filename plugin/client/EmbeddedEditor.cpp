@@ -137,6 +137,11 @@ bool EmbeddedEditor::adjustSize (int& width, int& height) const
     return true;
 }
 
+void EmbeddedEditor::setVisible (bool shouldBeVisible)
+{
+    window->setVisible (shouldBeVisible);
+}
+
 void EmbeddedEditor::setScale (float hostScale)
 {
     window->setHostScale (hostScale);

@@ -42,6 +42,10 @@ public:
     // editor can be resized (always).
     bool adjustSize (int& width, int& height) const;
 
+    // The host shows or hides the window without unmapping its own (CLAP's show and hide): the
+    // editor's window follows, and the editor rests while it is hidden.
+    void setVisible (bool shouldBeVisible);
+
     // The host's new interface scale: the window keeps the editor's size in its units, so its own
     // size changes with the scale (read it from getWidth and getHeight).
     void setScale (float hostScale);
