@@ -1,30 +1,18 @@
 #include "Lv2Instance.h"
+#include "Lv2Features.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/parameters/parameters.h>
 
 #include <cmath>
-#include <cstring>
-
-namespace
-{
-    // The data of the host's feature with this URI; null without one.
-    const void* featureData (const LV2_Feature* const* features, const char* uri)
-    {
-        for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
-            if (std::strcmp ((*feature)->URI, uri) == 0)
-                return (*feature)->data;
-        return nullptr;
-    }
-}
 
 // Every feature is optional: a host with none at all (Debian 11's lv2file offers none) plays the
 // plug-in through its ports.
 Lv2Instance* Lv2Instance::create (double sampleRate, const LV2_Feature* const* features)
 {
-    return new Lv2Instance (sampleRate, static_cast<const LV2_URID_Map*> (featureData (features, LV2_URID__map)),
-                            static_cast<const LV2_Options_Option*> (featureData (features, LV2_OPTIONS__options)));
+    return new Lv2Instance (sampleRate, static_cast<const LV2_URID_Map*> (Lv2Features::dataOf (features, LV2_URID__map)),
+                            static_cast<const LV2_Options_Option*> (Lv2Features::dataOf (features, LV2_OPTIONS__options)));
 }
 
 Lv2Instance::Lv2Instance (double rate, const LV2_URID_Map* m, const LV2_Options_Option* options)

@@ -1,23 +1,14 @@
 #include "Lv2UiInstance.h"
 
+#include "Lv2Features.h"
 #include "Lv2Instance.h"
 #include "Lv2Ports.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
 
-#include <cstring>
-
 namespace
 {
-    const void* featureData (const LV2_Feature* const* features, const char* uri)
-    {
-        for (auto* const* f = features; f != nullptr && *f != nullptr; ++f)
-            if (std::strcmp ((*f)->URI, uri) == 0)
-                return (*f)->data;
-        return nullptr;
-    }
-
     // The parameter a control port carries, if it carries one.
     std::optional<int> parameterOf (uint32_t port)
     {
@@ -30,20 +21,20 @@ namespace
 Lv2UiInstance* Lv2UiInstance::create (LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
                                       const LV2_Feature* const* features)
 {
-    auto* parent = const_cast<void*> (featureData (features, LV2_UI__parent));
-    auto* plugin = static_cast<Lv2Instance*> (const_cast<void*> (featureData (features, LV2_INSTANCE_ACCESS_URI)));
+    auto* parent = const_cast<void*> (Lv2Features::dataOf (features, LV2_UI__parent));
+    auto* plugin = static_cast<Lv2Instance*> (const_cast<void*> (Lv2Features::dataOf (features, LV2_INSTANCE_ACCESS_URI)));
     if (parent == nullptr || plugin == nullptr || write == nullptr || widget == nullptr)
         return nullptr;
 
     Host host { write, controller, parent, plugin->getClient(),
-                static_cast<const LV2_URID_Map*> (featureData (features, LV2_URID__map)),
-                static_cast<const LV2UI_Resize*> (featureData (features, LV2_UI__resize)),
-                static_cast<const LV2UI_Touch*> (featureData (features, LV2_UI__touch)),
+                static_cast<const LV2_URID_Map*> (Lv2Features::dataOf (features, LV2_URID__map)),
+                static_cast<const LV2UI_Resize*> (Lv2Features::dataOf (features, LV2_UI__resize)),
+                static_cast<const LV2UI_Touch*> (Lv2Features::dataOf (features, LV2_UI__touch)),
                 1.0f };
 
     // The host's interface scale, when it gives one.
     if (host.map != nullptr)
-        if (auto* options = static_cast<const LV2_Options_Option*> (featureData (features, LV2_OPTIONS__options)))
+        if (auto* options = static_cast<const LV2_Options_Option*> (Lv2Features::dataOf (features, LV2_OPTIONS__options)))
             for (auto* option = options; option->key != 0; ++option)
                 if (const auto scale = Lv2UiInstance::scaleFactorOf (*host.map, *option))
                     host.scale = *scale;

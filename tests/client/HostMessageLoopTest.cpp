@@ -5,6 +5,7 @@
 #include "client/HostMessageLoop.h"
 #include "process/ThreadWakeUps.h"
 #include "support/DesktopPatience.h"
+#include "support/MessageThreadProbe.h"
 
 #include <juce_events/juce_events.h>
 
@@ -18,37 +19,11 @@
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
-
-    double millisecondsSince (Clock::time_point start)
-    {
-        return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-    }
-
-    // Posts fn to the message thread and waits for it to have run there; false if it never did.
-    template <typename Fn>
-    bool runOnMessageThread (Fn fn)
-    {
-        auto done = std::make_shared<juce::WaitableEvent>();
-        juce::MessageManager::callAsync ([fn, done] { fn(); done->signal(); });
-        return done->wait (desktopPatienceMs);
-    }
-
-    pid_t messageThread()
-    {
-        auto id = std::make_shared<std::atomic<pid_t>> (0);
-        EXPECT_TRUE (runOnMessageThread ([id] { *id = ThreadWakeUps::currentThreadId(); }));
-        return *id;
-    }
+    using namespace MessageThreadProbe;
 
     // The thread's wake-ups in a second with nothing to do: none but a stray one (a thread that
     // looked for work every millisecond would wake about a thousand times).
     constexpr long long idleWakeUps = 5;
-
-    long long wakeUpsInOneSecond (pid_t thread)
-    {
-        return ThreadWakeUps::during ({ thread }, 1000)[thread];
-    }
 
     // A pipe whose reading end JUCE's event loop watches, as JUCE's X connection is watched.
     struct WatchedPipe

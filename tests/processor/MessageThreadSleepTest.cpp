@@ -13,6 +13,7 @@
 #include "platform/MessageThreadSleep.h"
 #include "process/ThreadWakeUps.h"
 #include "support/DesktopPatience.h"
+#include "support/MessageThreadProbe.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,33 +21,7 @@
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
-
-    double millisecondsSince (Clock::time_point start)
-    {
-        return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-    }
-
-    // Posts fn to the message thread and waits for it to have run; false if it never did.
-    template <typename Fn>
-    bool runOnMessageThread (Fn fn)
-    {
-        auto done = std::make_shared<juce::WaitableEvent>();
-        juce::MessageManager::callAsync ([fn, done] { fn(); done->signal(); });
-        return done->wait (desktopPatienceMs);
-    }
-
-    pid_t messageThread()
-    {
-        auto id = std::make_shared<std::atomic<pid_t>> (0);
-        EXPECT_TRUE (runOnMessageThread ([id] { *id = ThreadWakeUps::currentThreadId(); }));
-        return *id;
-    }
-
-    long long wakeUpsInOneSecond (pid_t thread)
-    {
-        return ThreadWakeUps::during ({ thread }, 1000)[thread];
-    }
+    using namespace MessageThreadProbe;
 
     // Posts `count` calls 20 ms apart from this thread; returns how late each ran, in ms, once all have.
     std::vector<double> postedCallDelays (int count)
