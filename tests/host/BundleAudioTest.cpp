@@ -66,18 +66,6 @@ namespace
         return renders;
     }
 
-    // Counts the samples that differ at all, and describes the first of them.
-    int countDifferences (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, std::string& first)
-    {
-        int count = 0;
-        for (int channel = 0; channel < a.getNumChannels(); ++channel)
-            for (int i = 0; i < a.getNumSamples(); ++i)
-                if (a.getSample (channel, i) != b.getSample (channel, i) && count++ == 0)
-                    first = "channel " + std::to_string (channel) + " sample " + std::to_string (i) + ": "
-                          + std::to_string (a.getSample (channel, i)) + " vs " + std::to_string (b.getSample (channel, i));
-        return count;
-    }
-
     float largestChange (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int start, int end)
     {
         float largest = 0.0f;
@@ -106,7 +94,7 @@ TEST (BundleAudio, OutputEqualsTheInProcessProcessorSampleForSample)
         ASSERT_EQ (renders.bundle.getNumChannels(), scenario.numChannels) << scenario.name;
 
         std::string first;
-        EXPECT_EQ (countDifferences (renders.bundle, renders.inProcess, first), 0) << scenario.name << ", first at " << first;
+        EXPECT_EQ (countDifferingSamples (renders.bundle, renders.inProcess, first), 0) << scenario.name << ", first at " << first;
         EXPECT_GT (largestChange (renders.input, renders.bundle, 0, inputLength), 0.1f) << scenario.name << ": the plug-in left the sound alone";
     }
 }
@@ -118,7 +106,7 @@ TEST (BundleAudio, BypassSwitchedOnMidRenderSettlesToTheDryInput)
     ASSERT_EQ (renders.bundle.getNumSamples(), inputLength + tailLength);
 
     std::string first;
-    EXPECT_EQ (countDifferences (renders.bundle, renders.inProcess, first), 0) << "first at " << first;
+    EXPECT_EQ (countDifferingSamples (renders.bundle, renders.inProcess, first), 0) << "first at " << first;
 
     EXPECT_GT (largestChange (renders.input, renders.bundle, 0, 24000), 0.1f);
     // 100 ms after the switch, far beyond the crossfade, only the dry input is left.
@@ -198,7 +186,7 @@ TEST (BundleAudio, SettingsMadeBeforeTheFirstBlockApplyFromItsFirstSample)
                 ASSERT_EQ (output.getNumSamples(), length) << name;
 
                 std::string first;
-                EXPECT_EQ (countDifferences (output, reference, first), 0) << name << ", first at " << first;
+                EXPECT_EQ (countDifferingSamples (output, reference, first), 0) << name << ", first at " << first;
 
                 if (c.dryGain)
                 {

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <map>
+#include <string>
 
 // The Krumb.vst3 bundle this build made.
 juce::File builtBundle();
@@ -33,6 +34,10 @@ juce::AudioBuffer<float> makeTestSignal (int numChannels, int numSamples, double
 // Runs numSamples of input (silence after its end) through a prepared processor in blocks of blockSize.
 juce::AudioBuffer<float> renderBlocks (juce::AudioProcessor& processor, const juce::AudioBuffer<float>& input, int numSamples,
                                        int blockSize, const BlockRenderer::BlockStart& beforeBlock = {});
+
+// The number of samples that differ at all, and the first of them described; -1 when
+// their shapes differ.
+int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, std::string& first);
 
 // The largest difference between a and b over a's channels and samples (b may be longer).
 float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);

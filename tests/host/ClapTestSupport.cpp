@@ -62,20 +62,3 @@ juce::AudioBuffer<float> renderInPieces (KrumbAudioProcessor& processor, const j
     }
     return output;
 }
-
-int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, std::string& first)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-    {
-        first = "the renders differ in shape";
-        return -1;
-    }
-
-    int count = 0;
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            if (a.getSample (channel, i) != b.getSample (channel, i) && count++ == 0)
-                first = "channel " + std::to_string (channel) + " sample " + std::to_string (i) + ": "
-                      + std::to_string (a.getSample (channel, i)) + " vs " + std::to_string (b.getSample (channel, i));
-    return count;
-}

@@ -27,6 +27,3 @@ juce::AudioBuffer<float> renderThroughClap (ClapPluginInstance&, const juce::Aud
 using PieceStart = std::function<void (KrumbAudioProcessor&, juce::int64 startSample)>;
 juce::AudioBuffer<float> renderInPieces (KrumbAudioProcessor&, const juce::AudioBuffer<float>& input, int numSamples,
                                          const std::vector<int>& pieceLengths, const PieceStart& beforePiece = {});
-
-// The number of samples that differ at all, and the first of them described.
-int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, std::string& first);
