@@ -81,19 +81,7 @@ TEST (HostMessageLoop, ItsThreadSleepsUntilWorkComesAndDoesItAtOnce)
     std::sort (delays.begin(), delays.end());
     EXPECT_LT (delays[delays.size() / 2], 5.0);
 
-    struct Counter : juce::Timer
-    {
-        std::atomic<int> calls { 0 };
-        void timerCallback() override { ++calls; }
-    } counter;
-
-    ASSERT_TRUE (runOnMessageThread ([&counter] { counter.startTimer (50); }));
-    const auto start = Clock::now();
-    juce::Thread::sleep (1000);
-    ASSERT_TRUE (runOnMessageThread ([&counter] { counter.stopTimer(); }));
-    const auto expected = millisecondsSince (start) / 50.0; // about 20; a busy machine may delay some
-    EXPECT_GE (counter.calls.load(), (int) (0.7 * expected));
-    EXPECT_LE (counter.calls.load(), (int) expected + 1);
+    expectTimerKeepsItsPace();
 }
 
 // A descriptor registered while the thread waits is watched from then on.

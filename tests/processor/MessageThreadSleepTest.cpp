@@ -81,22 +81,7 @@ TEST (MessageThreadSleep, TimersKeepTheirPace)
     juce::SharedResourcePointer<juce::MessageThread> pluginThread;
     juce::SharedResourcePointer<MessageThreadSleep> sleep;
 
-    struct Counter : juce::Timer
-    {
-        std::atomic<int> calls { 0 };
-        void timerCallback() override { ++calls; }
-    } counter;
-
-    ASSERT_TRUE (runOnMessageThread ([&counter] { counter.startTimer (50); }));
-    const auto start = Clock::now();
-    juce::Thread::sleep (1000);
-    ASSERT_TRUE (runOnMessageThread ([&counter] { counter.stopTimer(); }));
-
-    // One call each 50 ms of the time it ran (about 20), as the plain thread's own 1 ms poll gives;
-    // a busy machine may delay some.
-    const auto expected = millisecondsSince (start) / 50.0;
-    EXPECT_GE (counter.calls.load(), (int) (0.7 * expected));
-    EXPECT_LE (counter.calls.load(), (int) expected + 1);
+    expectTimerKeepsItsPace();
 }
 
 TEST (MessageThreadSleep, AHostLoopTakesOverAtOnceAndTheThreadSleepsAgainAfterIt)

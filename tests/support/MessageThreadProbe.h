@@ -38,6 +38,26 @@ namespace MessageThreadProbe
         return *id;
     }
 
+    // A 50 ms timer run for a second on the message thread keeps its pace: one call each 50 ms of
+    // the time it ran (about 20); a busy machine may delay some.
+    inline void expectTimerKeepsItsPace()
+    {
+        struct Counter : juce::Timer
+        {
+            std::atomic<int> calls { 0 };
+            void timerCallback() override { ++calls; }
+        } counter;
+
+        ASSERT_TRUE (runOnMessageThread ([&counter] { counter.startTimer (50); }));
+        const auto start = Clock::now();
+        juce::Thread::sleep (1000);
+        ASSERT_TRUE (runOnMessageThread ([&counter] { counter.stopTimer(); }));
+
+        const auto expected = millisecondsSince (start) / 50.0;
+        EXPECT_GE (counter.calls.load(), (int) (0.7 * expected));
+        EXPECT_LE (counter.calls.load(), (int) expected + 1);
+    }
+
     inline long long wakeUpsInOneSecond (pid_t thread)
     {
         return ThreadWakeUps::during ({ thread }, 1000)[thread];
